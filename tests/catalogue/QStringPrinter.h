@@ -1,0 +1,18 @@
+#pragma once
+// Lets failing expectations show texts as text.
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QStringList &texts, std::ostream *os)
+{
+    *os << '{';
+    for (const QString &text : texts)
+        *os << "\n  \"" << text.toStdString() << '"';
+    *os << " }";
+}
