@@ -7,6 +7,9 @@ endif()
 set(_pordane_sanitize_flags -fsanitize=address,undefined -fno-sanitize-recover=undefined
                             -fno-omit-frame-pointer)
 add_compile_options(${_pordane_sanitize_flags})
+# Line tables are all a sanitizer's report needs to name the file and line of each
+# frame; the full debug information costs a quarter more compile time.
+string(REPLACE "-g " "-g1 " CMAKE_CXX_FLAGS_RELWITHDEBINFO "${CMAKE_CXX_FLAGS_RELWITHDEBINFO} ")
 add_link_options(${_pordane_sanitize_flags})
 
 # The runtime options go into CTest's own environment when it reads the test list,

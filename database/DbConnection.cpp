@@ -11,8 +11,6 @@ using Firebird::ThrowStatusWrapper;
 
 namespace {
 
-constexpr unsigned kDialect = 3;
-
 // Builds a parameter block and frees it on every path.
 class TParamBlock
 {
@@ -59,12 +57,6 @@ Firebird::IAttachment *attachBounded(const QString &path, Attach &&attach)
                             .arg(kConnectTimeoutSeconds)
                             .arg(e.message()));
     }
-}
-
-void releaseQuietly(Firebird::IReferenceCounted *object)
-{
-    if (object)
-        object->release();
 }
 
 // Ends a handle with end(handle, status); one that cannot be ended cleanly (a server

@@ -13,6 +13,16 @@
 #include <firebird/Interface.h>
 #include <vector>
 
+// The SQL dialect of every attachment and statement.
+constexpr unsigned kDialect = 3;
+
+// Releases a client object the caller holds a reference to, if any.
+inline void releaseQuietly(Firebird::IReferenceCounted *object)
+{
+    if (object)
+        object->release();
+}
+
 struct TDbConnection::Private
 {
     QString path;

@@ -9,15 +9,8 @@ using Firebird::ThrowStatusWrapper;
 
 namespace {
 
-constexpr unsigned kDialect = 3;
 constexpr unsigned kCharSetUtf8 = 4;
 constexpr int kMaxTextBytes = 32765;
-
-void releaseQuietly(Firebird::IReferenceCounted *object)
-{
-    if (object)
-        object->release();
-}
 
 // Input values as the caller set them: each position described by its own value's type,
 // so the server converts (text to a date, a double to NUMERIC) as it would a literal.

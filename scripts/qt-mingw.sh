@@ -9,9 +9,10 @@
 # it at once; the stamp file written last tells a complete install from a cut-short one
 # or one made with other options.
 #
-# Only what the program uses is built: Core, Gui, Widgets, Xml and the Windows
-# platform plugin. Static, so the program is one .exe that starts under Wine with
-# nothing beside it but its own files.
+# Only what the program uses is built: Core, Gui, Widgets, Xml, the Windows platform
+# plugin, the style plugin it loads and the ICO image reader (for Res/Orvo.ico). Static,
+# so the program is one .exe that starts under Wine with nothing beside it but its own
+# files.
 #
 # Needs the packages of scripts/install-deps.sh (scripts/build-windows.sh installs them
 # first); adds a deb-src entry to apt's sources when there is none, for apt-get source
@@ -34,7 +35,15 @@ PREFIX="$CACHE_DIR/qt6-mingw-$QT_VERSION"
 # Debian's source has no tablet (wintab) header, hence no tablet events. Without
 # OpenGL, dynamic OpenGL must be off by name too: the Windows platform plugin does not
 # compile with it on and OpenGL off. Direct2D stays on: without it Qt Gui leaves out
-# the DirectWrite font database that the Windows platform plugin still links against.
+# the DirectWrite font database that the Windows platform plugin still links against;
+# Direct2D 1.1 goes, which only the Direct2D platform plugin needs.
+#
+# Left out because the program never uses them, so a fresh machine builds about a
+# fifth fewer files: that platform plugin; FreeType (an optional font engine on
+# Windows; the offscreen platform goes with it); the JPEG and GIF readers; Markdown and
+# ODF text; and the widgets and dialogs no window of the program shows (graphics view,
+# MDI, calendar and date-time editors, dock widgets, the file, font and colour dialogs,
+# wizards, tool boxes, LCD numbers, dials, font combo boxes, key sequence editors).
 QT_OPTIONS=(
   -DCMAKE_BUILD_TYPE=Release
   -DQT_HOST_PATH=/usr
@@ -49,6 +58,13 @@ QT_OPTIONS=(
   -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_png=OFF
   -DFEATURE_system_jpeg=OFF -DFEATURE_system_freetype=OFF
   -DFEATURE_system_harfbuzz=OFF
+  -DFEATURE_direct2d1_1=OFF -DFEATURE_freetype=OFF -DFEATURE_jpeg=OFF -DFEATURE_gif=OFF
+  -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF -DFEATURE_textodfwriter=OFF
+  -DFEATURE_graphicsview=OFF -DFEATURE_mdiarea=OFF -DFEATURE_calendarwidget=OFF
+  -DFEATURE_datetimeedit=OFF -DFEATURE_dockwidget=OFF -DFEATURE_filedialog=OFF
+  -DFEATURE_fontdialog=OFF -DFEATURE_colordialog=OFF -DFEATURE_wizard=OFF
+  -DFEATURE_toolbox=OFF -DFEATURE_lcdnumber=OFF -DFEATURE_dial=OFF
+  -DFEATURE_fontcombobox=OFF -DFEATURE_keysequenceedit=OFF
 )
 # What the install was made from; a cache made otherwise is built again.
 RECIPE="$(

@@ -6,17 +6,26 @@
 # whole job (a changeover and its revert) done through it against the Firebird server.
 # The first run on a machine also builds Qt and the Firebird client for Windows, once,
 # into a cache folder outside the work tree (scripts/qt-mingw.sh,
-# scripts/fbclient-mingw.sh).
+# scripts/fbclient-mingw.sh). At the end it prints the time of each step.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
-BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
-bash "$ROOT/scripts/install-deps.sh"
-BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/build.sh"
-cd "$BUILD_DIR"
-ctest --output-on-failure -j"$(nproc)"
-BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/test-sanitize.sh"
-BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/fuzz.sh"
-BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/test-windows.sh"
-BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/build-windows.sh"
-BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/smoke-windows.sh"
-BUILD_DIR="$BUILD_DIR" bash "$ROOT/scripts/e2e-windows.sh"
+export BUILD_DIR="${BUILD_DIR:-$ROOT/build}"
+source "$ROOT/scripts/phases.sh"
+
+host_tests() (
+  cd "$BUILD_DIR"
+  ctest --output-on-failure -j"$(nproc)"
+)
+
+phase "installs" bash "$ROOT/scripts/install-deps.sh"
+phase "host build" bash "$ROOT/scripts/build.sh"
+phase "host tests" host_tests
+phase "sanitizer build" bash "$ROOT/scripts/test-sanitize.sh" build
+phase "sanitizer tests" bash "$ROOT/scripts/test-sanitize.sh" test
+phase "fuzzers" bash "$ROOT/scripts/fuzz.sh"
+phase "Windows registry store tests" bash "$ROOT/scripts/test-windows.sh"
+phase "Qt for Windows" bash "$ROOT/scripts/qt-mingw.sh"
+phase "Firebird client for Windows" bash "$ROOT/scripts/fbclient-mingw.sh"
+phase "Windows program" bash "$ROOT/scripts/build-windows.sh"
+phase "Windows smoke run" bash "$ROOT/scripts/smoke-windows.sh"
+phase "Windows end-to-end run" bash "$ROOT/scripts/e2e-windows.sh"
