@@ -32,7 +32,7 @@ phase() {
   local status=0
   "$@" || status=$?
   read -r busy1 total1 < <(phase_machine_ticks)
-  PHASE_LINES+=("$(printf '%-30s %6d s wall %7d s CPU %4d %% busy%s' "$name" $((SECONDS - wall0)) \
+  PHASE_LINES+=("$(printf '%-36s %6d s wall %7d s CPU %4d %% busy%s' "$name" $((SECONDS - wall0)) \
     $(($(phase_cpu_seconds) - cpu0)) $((100 * (busy1 - busy0) / (total1 - total0 > 0 ? total1 - total0 : 1))) \
     "$([ $status -eq 0 ] || echo "   FAILED ($status)")")")
   return $status
@@ -42,6 +42,6 @@ phase_table() {
   echo
   echo "Time by step:"
   printf '  %s\n' "${PHASE_LINES[@]}"
-  printf '  %-30s %6d s wall\n' "all" $((SECONDS - PHASE_STARTED))
+  printf '  %-36s %6d s wall\n' "all" $((SECONDS - PHASE_STARTED))
 }
 trap phase_table EXIT
