@@ -339,6 +339,50 @@ TEST_F(TwoCopies, OfTwoRunsStartingAtTheSameInstantExactlyOneGoesAhead)
     EXPECT_EQ(fields[0], "Changeover");
 }
 
+// Marks as another copy left them, against a run starting now: one set before it, or one
+// whose order cannot be read (an older copy's, or garbled), is a run ahead, named in the
+// refusal; one set after it, by a copy that has not looked yet, is left to step back.
+TEST_F(TwoCopies, AMarkIsAheadUnlessItWasSetLater)
+{
+    struct Case
+    {
+        const char *value;
+        bool ahead;
+    };
+    const Case cases[] = {
+        {"Changeover", true},
+        {"Revert;2000-01-01 00:00:00.0000;5;0f3c", true},
+        {"Changeover;yesterday;five;0f3c", true},
+        {"Changeover;2023-09-05 14:03:07.1230;5", true},
+        {"Changeover;2999-01-01 00:00:00.0000;5;0f3c", false},
+    };
+    auto starting = attach();
+    auto other = attach();
+    for (const Case &c : cases) {
+        TDbStatement mark(*other);
+        mark.setSQL("select rdb$set_context('USER_SESSION', 'PORDANE_RUN', :VALUE) from RDB$DATABASE");
+        mark.setText(0, c.value);
+        mark.open();
+        mark.close();
+        other->commit();
+        {
+            const TRunMark run(*starting, "Changeover");
+            ASSERT_EQ(run.other().has_value(), c.ahead) << c.value;
+            if (c.ahead) {
+                EXPECT_EQ(run.other()->host, QSysInfo::machineHostName()) << c.value;
+                EXPECT_EQ(run.other()->program, thisProgram()) << c.value;
+                EXPECT_FALSE(otherRunNow(*other).has_value()) << c.value; // stood back at once
+            } else {
+                EXPECT_TRUE(otherRunNow(*other).has_value()) << c.value;
+            }
+        }
+        mark.setNull(0);
+        mark.open();
+        mark.close();
+        other->commit();
+    }
+}
+
 // Another copy is held off from before the backup until the trigger is on again, but not
 // by a final message left open.
 TEST_F(TwoCopies, TheMarkLastsFromTheBackupUntilTheTriggerIsOn)
