@@ -1,7 +1,8 @@
 // The line to the server cut at the changeover's commit: whether the server got the
 // commit or not, the operator is told that the outcome is unknown, the record is written
 // all the same and marked so, and a revert with it puts back exactly what did change. A
-// line that goes dead without closing is told the same way, within half a minute.
+// line that goes dead without closing is told the same way, within half a minute; once
+// it comes back, the run's own lost attachment does not keep the trigger off.
 #include "catalogue/changeover/ChangeRecord.h"
 #include "catalogue/changeover/ChangeoverUpdate.h"
 #include "catalogue/runs/ChangeoverRun.h"
