@@ -50,7 +50,7 @@ bool attachmentStands(TDbConnection &conx)
 // Whatever happened before, the trigger is wanted on again, on a new attachment when
 // the old one was lost.
 void switchTriggerBackOn(TDbConnection &conx, TDbStatement &q1, TChangeoverOutcome &outcome,
-                         const QString &updateFailed)
+                         const QString &updateFailed, TRunMark *mark)
 {
     try {
         const bool stands = outcome.changed ? conx.isOpen() : attachmentStands(conx);
@@ -58,7 +58,10 @@ void switchTriggerBackOn(TDbConnection &conx, TDbStatement &q1, TChangeoverOutco
             conx.open();
             // The new attachment carries no mark of this run, and another copy may have
             // begun one since ours was lost: the trigger must not go on under its updates.
-            if (const std::optional<TOtherRun> other = otherRunNow(conx))
+            // The server may still list the lost attachment with this run's own mark; the
+            // run's mark ends it rather than take it for another copy.
+            const std::optional<TOtherRun> other = mark ? mark->resumeOnNewAttachment() : otherRunNow(conx);
+            if (other)
                 throw EPosError(beingChangedText(conx, *other)
                                 + QStringLiteral("; the trigger stays off until that run ends."));
         }
@@ -100,13 +103,15 @@ TChangeoverOutcome applyChangeover(TDbConnection &conx, TDbStatement &q1, const 
     return applyChangeover(conx, q1, planChangeover(selection), newVID);
 }
 
-TChangeoverOutcome applyChangeover(TDbConnection &conx, TDbStatement &q1, const TChangeoverPlan &plan, qint32 newVID)
+TChangeoverOutcome applyChangeover(TDbConnection &conx, TDbStatement &q1, const TChangeoverPlan &plan, qint32 newVID,
+                                   TRunMark *mark)
 {
-    return rewriteWithTriggerOff(conx, q1, [&] { return runChangeoverPlan(conx, plan, newVID); });
+    return rewriteWithTriggerOff(
+        conx, q1, [&] { return runChangeoverPlan(conx, plan, newVID); }, mark);
 }
 
 TChangeoverOutcome rewriteWithTriggerOff(TDbConnection &conx, TDbStatement &q1,
-                                         const std::function<QList<TChangedRow>()> &rewrite)
+                                         const std::function<QList<TChangedRow>()> &rewrite, TRunMark *mark)
 {
     TChangeoverOutcome outcome;
     try {
@@ -129,7 +134,7 @@ TChangeoverOutcome rewriteWithTriggerOff(TDbConnection &conx, TDbStatement &q1,
         outcome.rows.clear();
         outcome.failure =
             QStringLiteral("No VAT code was changed: the update failed and was undone.\r\n\r\n") + updateFailed;
-        switchTriggerBackOn(conx, q1, outcome, updateFailed);
+        switchTriggerBackOn(conx, q1, outcome, updateFailed, mark);
         return outcome;
     }
 
@@ -147,6 +152,6 @@ TChangeoverOutcome rewriteWithTriggerOff(TDbConnection &conx, TDbStatement &q1,
                                          "failed, so the database holds either all of them or none of them.\r\n\r\n")
             + errorText(e);
     }
-    switchTriggerBackOn(conx, q1, outcome, QString());
+    switchTriggerBackOn(conx, q1, outcome, QString(), mark);
     return outcome;
 }

@@ -9,6 +9,7 @@
 #include <functional>
 
 class TDbStatement;
+class TRunMark;
 class TSelection;
 
 struct TChangeoverOutcome
@@ -33,12 +34,14 @@ void setBeforeUpdateCommit(std::function<void()> hook);
 // Never throws: a trigger that cannot be switched off changes nothing, a failing update
 // is rolled back as a whole, a failing commit leaves the outcome unknown, and a trigger
 // that cannot be switched back on is named as still inactive; each is told in the
-// outcome.
-TChangeoverOutcome applyChangeover(TDbConnection &conx, TDbStatement &q1, const TChangeoverPlan &plan, qint32 newVID);
+// outcome. mark, the run's own when it holds one, is set again when the line was lost
+// and the trigger is switched on over a new attachment.
+TChangeoverOutcome applyChangeover(TDbConnection &conx, TDbStatement &q1, const TChangeoverPlan &plan, qint32 newVID,
+                                   TRunMark *mark = nullptr);
 // The same for the operator's selection (planChangeover).
 TChangeoverOutcome applyChangeover(TDbConnection &conx, TDbStatement &q1, const TSelection &selection, qint32 newVID);
 
 // The frame of every rewrite: rewrite runs in a transaction of its own, between the
 // trigger switched off and on again, and gives the rows it changed. Never throws.
 TChangeoverOutcome rewriteWithTriggerOff(TDbConnection &conx, TDbStatement &q1,
-                                         const std::function<QList<TChangedRow>()> &rewrite);
+                                         const std::function<QList<TChangedRow>()> &rewrite, TRunMark *mark = nullptr);

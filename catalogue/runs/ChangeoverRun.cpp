@@ -99,7 +99,7 @@ TChangeoverEnd TChangeoverRun::run()
         return *end;
     const QString &backupFile = *backup.file;
 
-    const TChangeoverOutcome outcome = applyChangeover(fContext.conx, fContext.q1, plan, fContext.newVID);
+    const TChangeoverOutcome outcome = applyChangeover(fContext.conx, fContext.q1, plan, fContext.newVID, &mark);
     mark.release();
     const QString recordLine = outcome.changed || outcome.unknown
         ? keepRunRecord(outcome, fContext.conx.database(), fContext.siteID, QStringLiteral("Changeover"), backupFile)

@@ -129,10 +129,13 @@ int TRevertRun::run()
         return exitStatusAfter(*end);
 
     TRevertWalk walk;
-    const TChangeoverOutcome outcome = rewriteWithTriggerOff(conx, q1, [&] {
-        walk = runRevert(conx, recorded.rows);
-        return walk.putBack;
-    });
+    const TChangeoverOutcome outcome = rewriteWithTriggerOff(
+        conx, q1,
+        [&] {
+            walk = runRevert(conx, recorded.rows);
+            return walk.putBack;
+        },
+        &mark);
     mark.release();
     if (!outcome.changed && !outcome.unknown) {
         ErrorDlg(outcome.failure);

@@ -97,6 +97,8 @@ void TLoopbackRelay::start(std::uint16_t port)
         throw;
     }
     fFrozen = false;
+    fStrandedBelow = fNextConnection.load();
+    fConnections = 0;
     fAcceptor = std::thread(&TLoopbackRelay::acceptLoop, this);
 }
 
@@ -144,7 +146,18 @@ void TLoopbackRelay::cutAtNextRequest(TLineCut cut)
 
 void TLoopbackRelay::freeze()
 {
+    fStrandedBelow = fNextConnection.load();
     fFrozen = true;
+}
+
+void TLoopbackRelay::thaw()
+{
+    fFrozen = false;
+}
+
+std::int64_t TLoopbackRelay::connections() const
+{
+    return fConnections.load();
 }
 
 void TLoopbackRelay::acceptLoop()
@@ -176,13 +189,15 @@ void TLoopbackRelay::relay(int client)
         return;
     }
     sendAtOnce(client);
+    ++fConnections;
+    const std::uint64_t number = fNextConnection++;
     TSession &session = fSessions.emplace_back();
     session.client = client;
     session.server = server;
-    session.up = std::make_unique<TRelayDirection>(client, server, fDelay, fRequests,
-                                                   TCutSwitch{&fArmedCut, &session.cut, &fFrozen});
-    session.down = std::make_unique<TRelayDirection>(server, client, fDelay, fReplies,
-                                                     TCutSwitch{nullptr, &session.cut, &fFrozen});
+    session.up = std::make_unique<TRelayDirection>(
+        client, server, fDelay, fRequests, TCutSwitch{&fArmedCut, &session.cut, &fFrozen, &fStrandedBelow, number});
+    session.down = std::make_unique<TRelayDirection>(
+        server, client, fDelay, fReplies, TCutSwitch{nullptr, &session.cut, &fFrozen, &fStrandedBelow, number});
 }
 
 void TLoopbackRelay::closeFinishedSessions()

@@ -41,9 +41,16 @@ public:
     // are relayed as before.
     void cutAtNextRequest(TLineCut cut);
     // From now on nothing is passed on, either way, on any connection, present or later,
-    // while each stays open: a line gone dead without a word. Only stop ends it; a start
-    // after it passes everything on again.
+    // while each stays open: a line gone dead without a word. Only stop or thaw ends it; a
+    // start after it passes everything on again.
     void freeze();
+    // The line comes back for the connections made since it went dead and those made
+    // later. The ones open when it went dead stay dead until stop, their ends still open:
+    // as on a line back on another path, whose server never hears that the client closed
+    // its end meanwhile.
+    void thaw();
+    // Connections accepted since start.
+    std::int64_t connections() const;
 
 private:
     struct TSession
@@ -71,4 +78,7 @@ private:
     std::atomic<std::int64_t> fReplies{0};
     std::atomic<TLineCut> fArmedCut{TLineCut::None};
     std::atomic<bool> fFrozen{false};
+    std::atomic<std::uint64_t> fNextConnection{0};
+    std::atomic<std::uint64_t> fStrandedBelow{0};
+    std::atomic<std::int64_t> fConnections{0};
 };

@@ -87,18 +87,21 @@ void TRelayDirection::writeLoop()
         fChanged.wait(lock, [this] { return fAborted || fInputEnded || !fQueue.empty(); });
         if (fAborted)
             break;
+        if (!fQueue.empty()) {
+            const TClock::time_point due = fQueue.front().due;
+            if (fChanged.wait_until(lock, due, [this] { return fAborted; }))
+                break;
+        }
+        // A dead line keeps its connections open and says nothing, not even that one end
+        // closed, until it comes back for them or the relay stops.
+        while (fCut.dead() && !fAborted)
+            fChanged.wait_for(lock, std::chrono::milliseconds(50));
+        if (fAborted)
+            break;
         if (fQueue.empty()) { // the input ended and everything read has been sent
             ::shutdown(fTo, SHUT_WR);
             break;
         }
-        const TClock::time_point due = fQueue.front().due;
-        if (fChanged.wait_until(lock, due, [this] { return fAborted; }))
-            break;
-        // A dead line keeps its connections open and says nothing; only stop ends them.
-        while (fCut.frozen->load() && !fAborted)
-            fChanged.wait_for(lock, std::chrono::milliseconds(50));
-        if (fAborted)
-            break;
         const TChunk chunk = std::move(fQueue.front());
         fQueue.pop_front();
         lock.unlock();

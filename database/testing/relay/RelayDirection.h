@@ -25,6 +25,12 @@ struct TCutSwitch
     std::atomic<bool> *taken = nullptr;
     // Set on the relay while the line is dead: nothing is passed on either way.
     const std::atomic<bool> *frozen = nullptr;
+    // Connections numbered below it were open when the line last went dead and stay dead
+    // after it came back; this connection's number.
+    const std::atomic<std::uint64_t> *strandedBelow = nullptr;
+    std::uint64_t connection = 0;
+
+    bool dead() const { return frozen->load() || (strandedBelow && connection < strandedBelow->load()); }
 };
 
 class TRelayDirection

@@ -1,7 +1,8 @@
 // The line to the server cut at the changeover's commit: whether the server got the
 // commit or not, the operator is told that the outcome is unknown, the record is written
 // all the same and marked so, and a revert with it puts back exactly what did change. A
-// line that goes dead without closing is told the same way, within half a minute.
+// line that goes dead without closing is told the same way, within half a minute; once
+// it comes back, the run's own lost attachment does not keep the trigger off.
 #include "catalogue/changeover/ChangeRecord.h"
 #include "catalogue/changeover/ChangeoverUpdate.h"
 #include "catalogue/runs/ChangeoverRun.h"
@@ -18,12 +19,14 @@
 #include "tests/support/ClockGuard.h"
 #include "tests/support/MainLogSandbox.h"
 #include "tests/support/TempRegistry.h"
+#include "util/Errors.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace changeover;
 
@@ -65,6 +68,21 @@ QStringList rowsOnceThey(const QString &path, const QStringList &expected)
         now = rows(path);
     }
     return now;
+}
+
+// Attachments the server lists with a run's mark, seen from one of its own.
+int markedAttachments(const QString &path)
+{
+    TDbConnection conx;
+    conx.setDatabase(path);
+    conx.open();
+    TDbStatement query(conx);
+    query.setSQL("select count(*) from MON$CONTEXT_VARIABLES where MON$VARIABLE_NAME = 'PORDANE_RUN'");
+    query.open();
+    const int marked = int(query.field(0).asInt64());
+    query.close();
+    conx.commit();
+    return marked;
 }
 
 class CutLine : public ::testing::Test
@@ -231,6 +249,65 @@ TEST_F(CutLine, AnotherCopysRunBegunMeanwhileKeepsTheTriggerOff)
         << seen[1].toStdString();
     EXPECT_TRUE(seen[1].contains("; the trigger stays off until that run ends.")) << seen[1].toStdString();
     EXPECT_FALSE(departmentTriggerActive(directPath()));
+}
+
+// The line goes dead at the commit and comes back once the run has given up on it and
+// attaches anew; the lost attachment's end never reaches the server, which still lists it
+// with the run's mark. The run ends it as its own rather than take it for another copy:
+// the trigger goes back on, and the lost commit is told as of unknown outcome. The same
+// for a revert, with the record that run left.
+TEST_F(CutLine, ALineBackAfterGoingDeadFindsTheRunsOwnLostAttachment)
+{
+    std::thread thaw;
+    QString thawError;
+    int markedAtReattach = -1;
+    // Run on the run's connection just before its commit goes out.
+    const auto deadUntilReattach = [&] {
+        const std::int64_t connections = fRelay.connections();
+        fRelay.freeze();
+        thaw = std::thread([&, connections] {
+            QElapsedTimer waited;
+            waited.start();
+            while (fRelay.connections() == connections && waited.elapsed() < 60000)
+                QThread::msleep(50);
+            try {
+                markedAtReattach = markedAttachments(directPath());
+            } catch (const std::exception &e) {
+                thawError = errorText(e);
+            }
+            fRelay.thaw();
+        });
+    };
+    const auto checkToldAndTriggerOn = [&](const QStringList &seen) {
+        if (thaw.joinable())
+            thaw.join();
+        ASSERT_EQ(thawError, QString());
+        EXPECT_EQ(markedAtReattach, 1); // the lost attachment, still listed
+        ASSERT_EQ(seen.size(), 2) << seen.join("\n").toStdString();
+        EXPECT_TRUE(seen[1].startsWith(kUnknown + "\r\n\r\n" + lostLinkText(relayedPath()))) << seen[1].toStdString();
+        EXPECT_FALSE(seen[1].contains(kTriggerLeftOff)) << seen[1].toStdString();
+        EXPECT_FALSE(seen[1].contains("is being changed from")) << seen[1].toStdString();
+        EXPECT_TRUE(departmentTriggerActive(directPath()));
+        EXPECT_EQ(markedAttachments(directPath()), 0);
+    };
+
+    QStringList seen = changeover([&](TDbConnection &conx) {
+        conx.ping();
+        deadUntilReattach();
+    });
+    checkToldAndTriggerOn(seen);
+    // The commit never reached the server; the ended attachment's update was undone.
+    EXPECT_EQ(rowsOnceThey(directPath(), baselineRows()), baselineRows());
+    EXPECT_FALSE(TMainLogSandbox::text().contains("is being changed from"));
+
+    // The revert's rows are at their old codes already; what matters is its end.
+    fRelay.stop();
+    fRelay.start(fRelayPort);
+    setBeforeUpdateCommit(deadUntilReattach);
+    seen = revert(changeRecordPath(backup(kChangeoverBackup)), "7-230905150000.fbk", 1);
+    setBeforeUpdateCommit({});
+    checkToldAndTriggerOn(seen);
+    EXPECT_EQ(rows(directPath()), baselineRows());
 }
 
 // A revert whose commit never reaches the server: told as unknown with the way to finish

@@ -24,9 +24,11 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QThread>
+#include <condition_variable>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 using namespace changeover;
@@ -247,8 +249,8 @@ TEST_F(TwoCopies, ProceedAndRevertWaitForAnotherCopysRun)
     EXPECT_TRUE(departmentTriggerActive(path()));
 }
 
-// Two Proceeds at once: each sets its mark before it looks, so whichever looks second
-// sees the first. Here the second has set its mark and not yet looked when the first
+// A mark as an older copy of the program sets it, with no order in it, counts as a run
+// that is ahead. Here the second has set such a mark and not yet looked when the first
 // takes its own: the first finds it, stands back and clears its mark at once, and the
 // second, looking now, finds no one and goes ahead.
 TEST_F(TwoCopies, OfTwoRunsStartingAtOnceOnlyOneGoesAhead)
@@ -274,6 +276,111 @@ TEST_F(TwoCopies, OfTwoRunsStartingAtOnceOnlyOneGoesAhead)
     const TRunMark secondMark(*second, "Changeover");
     EXPECT_FALSE(secondMark.other().has_value());
     EXPECT_TRUE(otherRunNow(*first).has_value());
+}
+
+// Two Proceeds released at the same instant, each on its own attachment: both marks are
+// set before either looks, often enough, and exactly one run goes ahead every time; its
+// mark names the run first for whoever reads it by hand.
+TEST_F(TwoCopies, OfTwoRunsStartingAtTheSameInstantExactlyOneGoesAhead)
+{
+    auto first = attach();
+    auto second = attach();
+    for (int round = 0; round < 20; ++round) {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool go = false;
+        int marked = 0;
+        bool ahead[2] = {false, false};
+        QString errors;
+        auto start = [&](TDbConnection &conx, bool &goesAhead) {
+            try {
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    changed.wait(lock, [&] { return go; });
+                }
+                const TRunMark mark(conx, "Changeover");
+                goesAhead = !mark.other().has_value();
+                // Both hold what they took until both have looked.
+                std::unique_lock<std::mutex> lock(mutex);
+                ++marked;
+                changed.notify_all();
+                changed.wait(lock, [&] { return marked == 2; });
+            } catch (const std::exception &e) {
+                std::lock_guard<std::mutex> lock(mutex);
+                errors += errorText(e);
+                ++marked;
+                changed.notify_all();
+            }
+        };
+        std::thread one([&] { start(*first, ahead[0]); });
+        std::thread two([&] { start(*second, ahead[1]); });
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            go = true;
+        }
+        changed.notify_all();
+        one.join();
+        two.join();
+        ASSERT_EQ(errors, QString()) << "round " << round;
+        EXPECT_NE(ahead[0], ahead[1]) << "round " << round << ": " << (ahead[0] ? "both went ahead" : "both refused");
+        EXPECT_FALSE(otherRunSeen()) << "round " << round; // every mark cleared again
+    }
+
+    const TRunMark mark(*first, "Changeover");
+    ASSERT_FALSE(mark.other().has_value());
+    TDbStatement value(*fWatcher);
+    value.setSQL("select MON$VARIABLE_VALUE from MON$CONTEXT_VARIABLES where MON$VARIABLE_NAME = 'PORDANE_RUN'");
+    value.open();
+    ASSERT_FALSE(value.eof());
+    const QStringList fields = value.field(0).asText().split(';');
+    value.close();
+    fWatcher->commit();
+    ASSERT_EQ(fields.size(), 4) << fields.join(';').toStdString();
+    EXPECT_EQ(fields[0], "Changeover");
+}
+
+// Marks as another copy left them, against a run starting now: one set before it, or one
+// whose order cannot be read (an older copy's, or garbled), is a run ahead, named in the
+// refusal; one set after it, by a copy that has not looked yet, is left to step back.
+TEST_F(TwoCopies, AMarkIsAheadUnlessItWasSetLater)
+{
+    struct Case
+    {
+        const char *value;
+        bool ahead;
+    };
+    const Case cases[] = {
+        {"Changeover", true},
+        {"Revert;2000-01-01 00:00:00.0000;5;0f3c", true},
+        {"Changeover;yesterday;five;0f3c", true},
+        {"Changeover;2023-09-05 14:03:07.1230;5", true},
+        {"Changeover;2999-01-01 00:00:00.0000;5;0f3c", false},
+    };
+    auto starting = attach();
+    auto other = attach();
+    for (const Case &c : cases) {
+        TDbStatement mark(*other);
+        mark.setSQL("select rdb$set_context('USER_SESSION', 'PORDANE_RUN', :VALUE) from RDB$DATABASE");
+        mark.setText(0, c.value);
+        mark.open();
+        mark.close();
+        other->commit();
+        {
+            const TRunMark run(*starting, "Changeover");
+            ASSERT_EQ(run.other().has_value(), c.ahead) << c.value;
+            if (c.ahead) {
+                EXPECT_EQ(run.other()->host, QSysInfo::machineHostName()) << c.value;
+                EXPECT_EQ(run.other()->program, thisProgram()) << c.value;
+                EXPECT_FALSE(otherRunNow(*other).has_value()) << c.value; // stood back at once
+            } else {
+                EXPECT_TRUE(otherRunNow(*other).has_value()) << c.value;
+            }
+        }
+        mark.setNull(0);
+        mark.open();
+        mark.close();
+        other->commit();
+    }
 }
 
 // Another copy is held off from before the backup until the trigger is on again, but not
