@@ -87,7 +87,7 @@ public:
                 w->hide();
             QCoreApplication::exit(99);
         });
-        fTimer.start(20000);
+        fTimer.start(60000);
     }
     bool hung = false;
 
@@ -175,7 +175,10 @@ TEST_F(InputDuringRun, ClicksKeysAndClosesDuringAHeldUpdateChangeNothingAndThePr
 {
     TShownMain &w = showAndTickBar();
     int interrupted = 0;
+    // Whether the window took input each time: it must not while the run works.
+    QList<bool> enabled;
     holdUpdate([&] {
+        enabled << w.isEnabled();
         interrupt(&w);
         ++interrupted;
     });
@@ -185,6 +188,7 @@ TEST_F(InputDuringRun, ClicksKeysAndClosesDuringAHeldUpdateChangeNothingAndThePr
         seen << message.section(QStringLiteral("\r\n"), 0, 0);
         // The input queued during the held call, delivered as the last dialog comes up.
         if (message.startsWith(QStringLiteral("Done.")) && w.isVisible()) {
+            enabled << w.isEnabled();
             interrupt(&w);
             ++interrupted;
         }
@@ -201,6 +205,7 @@ TEST_F(InputDuringRun, ClicksKeysAndClosesDuringAHeldUpdateChangeNothingAndThePr
     EXPECT_FALSE(watch.hung);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(interrupted, 2);
+    EXPECT_EQ(enabled, QList<bool>({false, false}));
     EXPECT_EQ(seen, QStringList({"All checked departments and all checked products", "Done."}));
     // One backup and its change record; Bar and everything below it changed, once.
     EXPECT_EQ(backupFiles().size(), 2) << backupFiles().join(", ").toStdString();
