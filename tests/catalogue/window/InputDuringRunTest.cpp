@@ -107,6 +107,7 @@ protected:
     void TearDown() override
     {
         setBeforeUpdateCommit({});
+        setDialogAnswerer({});
         MainWindowTest::TearDown();
     }
 
