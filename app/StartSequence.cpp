@@ -78,7 +78,10 @@ int RunMainWindow(QApplication &app, const std::function<std::unique_ptr<QWidget
 {
     std::unique_ptr<QWidget> mainWindow = createMainWindow();
     mainWindow->show();
-    int exitCode = app.exec();
+    // A window closed while it was shown (its show sequence runs dialogs, which take
+    // input) is gone before the loop runs: its close asked for no quit, and nothing
+    // else would end the loop.
+    int exitCode = mainWindow->isVisible() ? app.exec() : 0;
     if (const auto *chooser = dynamic_cast<const TExitStatusWindow *>(mainWindow.get()); chooser && exitCode == 0)
         exitCode = chooser->exitStatus();
     mainWindow.reset();

@@ -61,6 +61,7 @@ public:
     virtual int exitStatus() const = 0;
 };
 
-// Shows the main window and runs the event loop until it closes; the loop's exit code,
-// or, when that is 0, the window's own exit status when it chooses one.
+// Shows the main window and runs the event loop until it closes (not at all when it
+// closed while being shown); the loop's exit code, or, when that is 0, the window's own
+// exit status when it chooses one.
 int RunMainWindow(QApplication &app, const std::function<std::unique_ptr<QWidget>()> &createMainWindow);

@@ -6,9 +6,12 @@
 #include "catalogue/window/ImageDelegate.h"
 #include "catalogue/window/StateImages.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTreeWidget>
 
 TfmMain::TfmMain(QWidget *parent) : TfmMainFrame(parent)
@@ -25,6 +28,42 @@ void TfmMain::FormCreate()
     il = makeStateImages();
     setUpTree();
     setUpGrid();
+    // Close is the one button of the disabled window that is still heard (as a request).
+    btnClose->installEventFilter(this);
+}
+
+TfmMain::TWorking::TWorking(TfmMain &window) : fWindow(window), fFocus(window.focusWidget())
+{
+    fWindow.fWorking = true;
+    fWindow.setEnabled(false);
+}
+
+TfmMain::TWorking::~TWorking()
+{
+    // Queued input reaches the window while it is still disabled, and is dropped there;
+    // a close among it is noted.
+    QCoreApplication::processEvents();
+    fWindow.setEnabled(true);
+    fWindow.fWorking = false;
+    if (fFocus && fFocus->isVisible())
+        fFocus->setFocus();
+    // From the event loop: the show sequence runs before it starts, and a window closed
+    // before then would leave it running with no window.
+    if (fWindow.fCloseAsked)
+        QMetaObject::invokeMethod(
+            &fWindow, [window = &fWindow] { window->close(); }, Qt::QueuedConnection);
+}
+
+void TfmMain::closeEvent(QCloseEvent *event)
+{
+    // Closing under a run would free what it works on, and a window closed while the run
+    // still shows its dialogs leaves the program running with no window.
+    if (fWorking) {
+        fCloseAsked = true;
+        event->ignore();
+        return;
+    }
+    TfmMainFrame::closeEvent(event);
 }
 
 void TfmMain::setUpTree()
@@ -65,6 +104,11 @@ int TfmMain::markOf(int selectionNode) const
 
 bool TfmMain::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == btnClose && fWorking && event->type() == QEvent::MouseButtonRelease) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && btnClose->rect().contains(mouse->position().toPoint()))
+            fCloseAsked = true;
+    }
     if (watched == tv->viewport()) {
         // A double click is one click, as the tree control reports it: the release
         // that ends it must not flip the mark back.

@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -60,6 +61,7 @@ protected:
     void lbCellClick(const QModelIndex &cell);
 
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
     TDbConnection conx;
     TDbStatement q1{conx};
@@ -71,6 +73,23 @@ protected:
     bool v62Plus = false;
 
 private:
+    // The window's time of work (the show sequence, a changeover run): the window takes
+    // no input, and a close asked meanwhile waits until the work is over. Input that
+    // came during a database call and is still queued goes to the disabled window
+    // before it is enabled again, so none of it acts late.
+    class TWorking
+    {
+    public:
+        explicit TWorking(TfmMain &window);
+        ~TWorking();
+        TWorking(const TWorking &) = delete;
+        TWorking &operator=(const TWorking &) = delete;
+
+    private:
+        TfmMain &fWindow;
+        QPointer<QWidget> fFocus;
+    };
+
     void FormCreate();
     void setUpTree();
     void setUpGrid();
@@ -90,4 +109,7 @@ private:
     TImageDelegate *fStateImages = nullptr;
     bool fAfterDoubleClick = false;
     int fExitStatus = 0;
+    bool fWorking = false;
+    // The operator asked to close the window while it worked.
+    bool fCloseAsked = false;
 };

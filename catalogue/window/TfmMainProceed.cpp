@@ -4,8 +4,16 @@
 
 void TfmMain::ProceedClick()
 {
-    TChangeoverRun run({conx, q1, *fSelection, newVID, fSiteID, fRefusal});
-    const TChangeoverEnd end = run.run();
+    // The window takes no input while it works; a click delivered into a run regardless
+    // must not start a second one.
+    if (fWorking)
+        return;
+    TChangeoverEnd end = TChangeoverEnd::WindowStays;
+    {
+        TWorking working(*this);
+        TChangeoverRun run({conx, q1, *fSelection, newVID, fSiteID, fRefusal});
+        end = run.run();
+    }
     if (end == TChangeoverEnd::WindowStays)
         return;
     fExitStatus = exitStatusAfter(end);

@@ -64,6 +64,7 @@ void endReading(TDbConnection &conx, bool succeeded)
 void TfmMain::FormShow()
 {
     useButtonFaceForActiveRow();
+    TWorking working(*this);
     try {
         showDatabase();
     } catch (const std::exception &e) {

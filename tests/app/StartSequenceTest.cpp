@@ -14,6 +14,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEventLoop>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
@@ -112,6 +113,40 @@ TEST(StartSequence, EverythingIsReadyBeforeTheMainWindowAndGoneAfter)
 
     SetLogProgramFile(QString());
     SetApplicationTitle(QString());
+}
+
+// A main window closed before the event loop runs, as one whose show sequence fails
+// and was asked to close meanwhile is, once the error box lets the close through: the
+// loop must not start, as no window would be left to end it.
+TEST(StartSequence, AMainWindowClosedWhileItIsShownEndsTheProgram)
+{
+    class TClosedWhileShown : public QWidget
+    {
+    protected:
+        void showEvent(QShowEvent *event) override
+        {
+            QWidget::showEvent(event);
+            QTimer::singleShot(0, this, &QWidget::close);
+            QEventLoop box; // stands in for a modal box's own loop
+            QTimer::singleShot(50, &box, &QEventLoop::quit);
+            box.exec();
+        }
+    };
+    bool hung = false;
+    QTimer watch;
+    watch.setSingleShot(true);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        hung = true;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            w->hide();
+        QCoreApplication::exit(99);
+    });
+    watch.start(30000);
+
+    const int code = RunMainWindow(*qApp, [] { return std::make_unique<TClosedWhileShown>(); });
+
+    EXPECT_FALSE(hung);
+    EXPECT_EQ(code, 0);
 }
 
 TEST(StartSequence, ASettingsHiveAnotherProgramKeepsLockedEndsTheStartInAnErrorBox)
