@@ -6,12 +6,14 @@
 #include "catalogue/window/ImageDelegate.h"
 #include "catalogue/window/StateImages.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTimer>
 #include <QTreeWidget>
 
 TfmMain::TfmMain(QWidget *parent) : TfmMainFrame(parent)
@@ -32,6 +34,22 @@ void TfmMain::FormCreate()
     btnClose->installEventFilter(this);
 }
 
+namespace {
+
+// A close carried out while a dialog is up (the error box of work that failed) would end
+// the dialog's loop with the program's, before the operator could read it.
+void closeOnceNoDialogIsUp(QWidget *window)
+{
+    QTimer::singleShot(0, window, [window] {
+        if (QApplication::activeModalWidget())
+            QTimer::singleShot(100, window, [window] { closeOnceNoDialogIsUp(window); });
+        else
+            window->close();
+    });
+}
+
+} // namespace
+
 TfmMain::TWorking::TWorking(TfmMain &window) : fWindow(window), fFocus(window.focusWidget())
 {
     fWindow.fWorking = true;
@@ -50,8 +68,7 @@ TfmMain::TWorking::~TWorking()
     // From the event loop: the show sequence runs before it starts, and a window closed
     // before then would leave it running with no window.
     if (fWindow.fCloseAsked)
-        QMetaObject::invokeMethod(
-            &fWindow, [window = &fWindow] { window->close(); }, Qt::QueuedConnection);
+        closeOnceNoDialogIsUp(&fWindow);
 }
 
 void TfmMain::closeEvent(QCloseEvent *event)
