@@ -166,6 +166,18 @@ protected:
         });
     }
 
+    // The same with the operator pressing the first button of the run's two dialogs; each
+    // dialog's text up to `end` goes to `seen`.
+    int runPressingFirst(QStringList &seen, QChar end)
+    {
+        const auto pressFirst = answerAs<TMessageForm>([&seen, end](TMessageForm *form) {
+            seen << form->MsgLabel->text().section(end, 0, 0);
+            QTest::mouseClick(form->buttons().first(), Qt::LeftButton);
+        });
+        NextDialogs operatorAtDialogs({pressFirst, pressFirst});
+        return runProgram();
+    }
+
     QStringList backupFiles() const { return filesBelow(QFileInfo(fDb->path()).absolutePath() + "/Backups"); }
 
     ClockGuard fClock{QDateTime(QDate(2023, 9, 5), QTime(14, 3, 7))};
@@ -229,17 +241,8 @@ TEST_F(InputDuringRun, ACloseAskedDuringAHeldChangeoverEndsTheProgramAfterTheRun
         return true;
     });
     QStringList seen;
-    const auto pressFirst = answerAs<TMessageForm>([&seen](TMessageForm *form) {
-        seen << form->MsgLabel->text().section(QLatin1Char('\n'), 0, 0);
-        QTest::mouseClick(form->buttons().first(), Qt::LeftButton);
-    });
-
     THangWatch watch;
-    int status = -1;
-    {
-        NextDialogs operatorAtDialogs({pressFirst, pressFirst});
-        status = runProgram();
-    }
+    const int status = runPressingFirst(seen, QLatin1Char('\n'));
 
     EXPECT_FALSE(watch.hung);
     EXPECT_TRUE(closeAtDone.happened);
@@ -262,17 +265,8 @@ TEST_F(InputDuringRun, CloseClickedDuringARefusedRunEndsTheProgramAfterIt)
         return true;
     });
     QStringList seen;
-    const auto pressFirst = answerAs<TMessageForm>([&seen](TMessageForm *form) {
-        seen << form->MsgLabel->text().section(QLatin1Char(':'), 0, 0);
-        QTest::mouseClick(form->buttons().first(), Qt::LeftButton);
-    });
-
     THangWatch watch;
-    int status = -1;
-    {
-        NextDialogs operatorAtDialogs({pressFirst, pressFirst});
-        status = runProgram();
-    }
+    const int status = runPressingFirst(seen, QLatin1Char(':'));
 
     EXPECT_FALSE(watch.hung);
     EXPECT_TRUE(clickAtRefusal.happened);
