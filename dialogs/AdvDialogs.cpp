@@ -1,6 +1,7 @@
 #include "dialogs/AdvDialogs.h"
 
 #include "dialogs/DialogAnswerer.h"
+#include "util/WindowThread.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -52,25 +53,19 @@ int MessageFormDlg(const QString &message, const QStringList &captions, int dlgT
                    int buttonHeight, bool systemMenu, bool escapeCancels, bool altF4Allowed, const QString &cbCaption,
                    const QString &cbSection, const QString &cbKey, int cbValue)
 {
-    if (const TDialogAnswerer &answer = dialogAnswerer())
-        return answer(message, dlgType);
+    // The database's thread asks too; windows live on the application's.
+    return onWindowThread([&] {
+        if (const TDialogAnswerer &answer = dialogAnswerer())
+            return answer(message, dlgType);
 
-    QCoreApplication::processEvents();
-    int result;
-    {
         TBusyPointer busy;
         QApplication::beep();
         std::unique_ptr<TMessageForm> form =
             CreateMessageForm(message, captions, dlgType, caption, buttonHeight, systemMenu, escapeCancels,
                               altF4Allowed, cbCaption, cbSection, cbKey, cbValue);
-        {
-            TTopmostsNormalised stepBack(form.get());
-            result = form->exec();
-        }
-        form.reset();
-        QCoreApplication::processEvents();
-    }
-    return result;
+        TTopmostsNormalised stepBack(form.get());
+        return form->exec();
+    });
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "app/CommandLine.h"
 #include "app/StartSequence.h"
 #include "app/TApplication.h"
+#include "catalogue/runs/DbSession.h"
 #include "catalogue/runs/RevertRun.h"
 #include "catalogue/window/TfmMain.h"
 #include "log/uLog.h"
@@ -16,8 +17,10 @@ int main(int argc, char **argv)
         for (const QString &argument : command.ignored)
             DebugLog(
                 QStringLiteral("The argument \"%1\" is not one of this program's; it is left aside.").arg(argument), 0);
-        if (command.revertRecord)
-            return TRevertRun(*command.revertRecord).run();
+        if (command.revertRecord) {
+            TDbSession session;
+            return session.runWithoutWindow([&] { return TRevertRun(*command.revertRecord).run(); });
+        }
         return RunMainWindow(app, [] { return std::make_unique<TfmMain>(); });
     });
 }

@@ -38,3 +38,11 @@ TChangeoverPlan planChangeover(const TSelection &selection)
     }
     return plan;
 }
+
+qint64 rowsPlanned(const TChangeoverPlan &plan)
+{
+    qint64 rows = plan.products.size();
+    for (const QList<qint32> &ids : plan.departments)
+        rows += ids.size();
+    return rows;
+}

@@ -16,6 +16,9 @@ struct TChangeoverPlan
     QList<qint32> products;
 };
 
+// Rows the plan writes: its departments of every level and its products.
+qint64 rowsPlanned(const TChangeoverPlan &plan);
+
 // Nodes in display order: a marked node moves its own department row (a level other than
 // 2 or 3 stands for a department); every ticked product a node lists moves, whether the
 // node is marked or not.

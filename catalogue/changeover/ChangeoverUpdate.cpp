@@ -4,6 +4,7 @@
 #include "catalogue/changeover/DepartmentTrigger.h"
 #include "catalogue/changeover/LockWait.h"
 #include "catalogue/changeover/RunMark.h"
+#include "catalogue/core/RunProgress.h"
 #include "database/DbConnection.h"
 #include "database/RollBackOrLetGo.h"
 #include "util/Errors.h"
@@ -82,7 +83,14 @@ void switchTriggerBackOn(TDbConnection &conx, TDbStatement &q1, TChangeoverOutco
         }
         message += QStringLiteral("\r\n\r\nSwitching the trigger back on failed: ") + errorText(e);
         outcome.failure = message;
+        outcome.triggerLeftOff = true;
     }
+}
+
+QString stoppedText()
+{
+    return QStringLiteral("Stopped: no VAT code was changed. The changes made until then were undone, and the "
+                          "department trigger TAU_DEPT is switched on again.");
 }
 
 std::function<void()> &beforeUpdateCommit()
@@ -129,15 +137,26 @@ TChangeoverOutcome rewriteWithTriggerOff(TDbConnection &conx, TDbStatement &q1,
         outcome.rows = rewrite();
         outcome.rates = readCodeRates(q1);
     } catch (const std::exception &e) {
-        const QString updateFailed = updateFailure(e);
+        // A stop breaks off the statement it comes in, with the server's own words for it.
+        outcome.stopped = TRunProgress::stopping();
+        const QString updateFailed = outcome.stopped ? QString() : updateFailure(e);
         rollBackOrLetGo(conx);
         outcome.rows.clear();
-        outcome.failure =
-            QStringLiteral("No VAT code was changed: the update failed and was undone.\r\n\r\n") + updateFailed;
+        outcome.failure = updateFailed.isEmpty()
+            ? stoppedText()
+            : QStringLiteral("No VAT code was changed: the update failed and was undone.\r\n\r\n") + updateFailed;
         switchTriggerBackOn(conx, q1, outcome, updateFailed, mark);
         return outcome;
     }
 
+    if (!TRunProgress::commitPoint(QStringLiteral("Saving the changes"))) {
+        rollBackOrLetGo(conx);
+        outcome.rows.clear();
+        outcome.stopped = true;
+        outcome.failure = stoppedText();
+        switchTriggerBackOn(conx, q1, outcome, QString(), mark);
+        return outcome;
+    }
     if (beforeUpdateCommit())
         beforeUpdateCommit()();
     try {

@@ -18,6 +18,10 @@ struct TChangeoverOutcome
     // The commit itself failed (the connection lost while committing): the server may
     // have committed the walk or not, and nothing here can tell which.
     bool unknown = false;
+    // The operator stopped the run before its commit: nothing changed.
+    bool stopped = false;
+    // Switching the department trigger back on failed; failure says so.
+    bool triggerLeftOff = false;
     // What the operator must read when anything went wrong, opening with whether any VAT
     // code changed; empty when nothing did.
     QString failure;

@@ -1,6 +1,7 @@
 #include "catalogue/changeover/ChangeoverWalk.h"
 
 #include "catalogue/changeover/IdChunks.h"
+#include "catalogue/core/RunProgress.h"
 #include "catalogue/changeover/TableColumns.h"
 #include "database/DbStatement.h"
 
@@ -66,6 +67,7 @@ void runInChunks(TDbConnection &conx, const TTableColumns &t, qint32 newVID, con
             changedRow.newPurchase = newVID;
         }
         changed.append(changedRow);
+        TRunProgress::rowDone();
     });
 }
 

@@ -1,5 +1,6 @@
 #include "catalogue/changeover/IdChunks.h"
 
+#include "catalogue/core/RunProgress.h"
 #include "database/DbStatement.h"
 
 #include <QStringList>
@@ -30,6 +31,7 @@ void runIdChunks(TDbStatement &block, int idsIndex, const QList<qint32> &ids,
                  const std::function<void(const TDbStatement &)> &onRow)
 {
     for (qsizetype next = 0; next < ids.size();) {
+        TRunProgress::stopPoint();
         QString chunk = QString::number(ids[next++]);
         for (int count = 1; count < kChangeoverChunk && next < ids.size(); ++count, ++next) {
             const QString id = QString::number(ids[next]);

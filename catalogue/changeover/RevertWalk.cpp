@@ -3,6 +3,7 @@
 #include "catalogue/changeover/ChangeRecord.h"
 #include "catalogue/changeover/CodeRates.h"
 #include "catalogue/changeover/IdChunks.h"
+#include "catalogue/core/RunProgress.h"
 #include "catalogue/changeover/TableColumns.h"
 #include "database/DbStatement.h"
 #include "util/Errors.h"
@@ -137,6 +138,7 @@ void putBackRows(TDbConnection &conx, const TChangedRow &codes, const QList<qint
         std::swap(back.oldSales, back.newSales);
         std::swap(back.oldPurchase, back.newPurchase);
         putBack.append(back);
+        TRunProgress::rowDone();
     });
 }
 

@@ -4,6 +4,8 @@
 #include "catalogue/changeover/RecordKeeping.h"
 #include "catalogue/changeover/RunMark.h"
 #include "catalogue/changeover/TickCounts.h"
+#include "catalogue/changeover/CountText.h"
+#include "catalogue/core/RunProgress.h"
 #include "database/DbConnection.h"
 #include "dialogs/AdvDialogs.h"
 #include "log/uLog.h"
@@ -66,6 +68,7 @@ TChangeoverEnd TChangeoverRun::run()
         != mrYes)
         return TChangeoverEnd::WindowStays;
 
+    TRunProgress::step(QStringLiteral("Checking the database"), false);
     // A backup made for a connection that is already lost would be followed by an update
     // that cannot run.
     try {
@@ -94,13 +97,21 @@ TChangeoverEnd TChangeoverRun::run()
         return TChangeoverEnd::WindowStays;
     }
 
+    TRunProgress::step(QStringLiteral("Backing up the database"), false);
     const TRunBackup backup = backUpBeforeRun(fBackup, fContext.conx, fContext.siteID);
     if (const std::optional<TChangeoverEnd> end = endWithoutBackup(backup))
         return *end;
     const QString &backupFile = *backup.file;
 
+    const qint64 rows = rowsPlanned(plan);
+    TRunProgress::step(QStringLiteral("Changing %1").arg(rowsText(rows)), true, rows);
     const TChangeoverOutcome outcome = applyChangeover(fContext.conx, fContext.q1, plan, fContext.newVID, &mark);
     mark.release();
+    if (outcome.stopped && !outcome.triggerLeftOff) {
+        InformationDlg(outcome.failure);
+        return TChangeoverEnd::Cancelled;
+    }
+    TRunProgress::step(QStringLiteral("Writing the change record"), false);
     const QString recordLine = outcome.changed || outcome.unknown
         ? keepRunRecord(outcome, fContext.conx.database(), fContext.siteID, QStringLiteral("Changeover"), backupFile)
         : QString();

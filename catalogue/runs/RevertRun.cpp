@@ -7,6 +7,7 @@
 #include "catalogue/changeover/RevertWalk.h"
 #include "catalogue/changeover/RunMark.h"
 #include "catalogue/changeover/SameDatabase.h"
+#include "catalogue/core/RunProgress.h"
 #include "catalogue/data/SiteID.h"
 #include "catalogue/runs/LastUsedDatabase.h"
 #include "database/DbConnection.h"
@@ -124,10 +125,13 @@ int TRevertRun::run()
         return 1;
     }
 
+    TRunProgress::step(QStringLiteral("Backing up the database"), false);
     const TRunBackup backup = backUpBeforeRun(fBackup, conx, recorded.siteID);
     if (const std::optional<TChangeoverEnd> end = endWithoutBackup(backup))
         return exitStatusAfter(*end);
 
+    TRunProgress::step(QStringLiteral("Putting back %1").arg(rowsText(recorded.rows.size())), true,
+                       recorded.rows.size());
     TRevertWalk walk;
     const TChangeoverOutcome outcome = rewriteWithTriggerOff(
         conx, q1,
@@ -137,6 +141,10 @@ int TRevertRun::run()
         },
         &mark);
     mark.release();
+    if (outcome.stopped && !outcome.triggerLeftOff) {
+        InformationDlg(outcome.failure);
+        return 0;
+    }
     if (!outcome.changed && !outcome.unknown) {
         ErrorDlg(outcome.failure);
         return 1;

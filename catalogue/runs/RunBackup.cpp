@@ -4,6 +4,7 @@
 #include "database/DbConnection.h"
 #include "dialogs/AdvDialogs.h"
 #include "settings/uPaths.h"
+#include "util/WindowThread.h"
 
 TRunBackup TRunBackup::cancelledByOperator()
 {
@@ -12,7 +13,9 @@ TRunBackup TRunBackup::cancelledByOperator()
     return backup;
 }
 
-TRunBackup backupBeforeChangeover(const QString &remoteDBPath, const QString &localDBPath, qint32 siteNo)
+namespace {
+
+TRunBackup backupInItsWindow(const QString &remoteDBPath, const QString &localDBPath, qint32 siteNo)
 {
     TBackup backup(true);
     QString fileName; // named by the daily folder convention; the change record goes beside it
@@ -21,6 +24,15 @@ TRunBackup backupBeforeChangeover(const QString &remoteDBPath, const QString &lo
                       /*autoMode*/ true, /*extBackupMethod*/ 0, /*extBackupCommand*/ QString()))
         return TRunBackup(fileName);
     return backup.LastCancelled() ? TRunBackup::cancelledByOperator() : TRunBackup();
+}
+
+} // namespace
+
+TRunBackup backupBeforeChangeover(const QString &remoteDBPath, const QString &localDBPath, qint32 siteNo)
+{
+    // The backup component shows its window, which lives on the application's thread; its
+    // own work runs on a thread of its own.
+    return onWindowThread([&] { return backupInItsWindow(remoteDBPath, localDBPath, siteNo); });
 }
 
 QString backupCancelledText()

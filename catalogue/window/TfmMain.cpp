@@ -4,9 +4,12 @@
 #include "catalogue/core/Selection.h"
 #include "catalogue/window/DepartmentNodes.h"
 #include "catalogue/window/ImageDelegate.h"
+#include "catalogue/window/RunPanel.h"
 #include "catalogue/window/StateImages.h"
+#include "dialogs/AdvDialogs.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEvent>
@@ -15,6 +18,12 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QTreeWidget>
+
+namespace {
+constexpr int kRunPanelRefreshMs = 200;
+// How long Stop waits for the server to break off its call before it cuts the line.
+constexpr int kCutLineAfterStopMs = 5000;
+} // namespace
 
 TfmMain::TfmMain(QWidget *parent) : TfmMainFrame(parent)
 {
@@ -30,8 +39,13 @@ void TfmMain::FormCreate()
     il = makeStateImages();
     setUpTree();
     setUpGrid();
-    // Close is the one button of the disabled window that is still heard (as a request).
-    btnClose->installEventFilter(this);
+    fRunPanel = new TRunPanel(pnButtonBar);
+    fRunPanel->hide();
+    static_cast<QBoxLayout *>(pnButtonBar->layout())->insertWidget(0, fRunPanel, 1);
+    connect(fRunPanel, &TRunPanel::stopClicked, this, &TfmMain::stopWork);
+    fRunPanelTimer = new QTimer(this);
+    fRunPanelTimer->setInterval(kRunPanelRefreshMs);
+    connect(fRunPanelTimer, &QTimer::timeout, this, &TfmMain::refreshRunPanel);
 }
 
 namespace {
@@ -50,37 +64,85 @@ void closeOnceNoDialogIsUp(QWidget *window)
 
 } // namespace
 
-TfmMain::TWorking::TWorking(TfmMain &window) : fWindow(window), fFocus(window.focusWidget())
+void TfmMain::beginWork(TWork work)
 {
-    fWindow.fWorking = true;
-    fWindow.setEnabled(false);
+    fWorking = true;
+    fWork = work;
+    // Input meant for the window while it works is dropped, never taken late.
+    pnContent->setEnabled(false);
+    btnProceed->setEnabled(false);
+    if (work == TWork::ShowSequence)
+        fProgress = std::make_shared<TRunProgress>();
+    fProgress->setStep(work == TWork::ShowSequence ? QStringLiteral("Reading the database")
+                                                   : QStringLiteral("Checking before the changeover"),
+                       work == TWork::Run);
+    fRunPanel->stopButton()->setVisible(work == TWork::Run);
+    fWorkTime.start();
+    refreshRunPanel();
+    fRunPanel->show();
+    fRunPanelTimer->start();
 }
 
-TfmMain::TWorking::~TWorking()
+void TfmMain::endWork()
 {
-    // Queued input reaches the window while it is still disabled, and is dropped there;
-    // a close among it is noted.
-    QCoreApplication::processEvents();
-    fWindow.setEnabled(true);
-    fWindow.fWorking = false;
-    if (fFocus && fFocus->isVisible())
-        fFocus->setFocus();
-    // From the event loop: the show sequence runs before it starts, and a window closed
-    // before then would leave it running with no window.
-    if (fWindow.fCloseAsked)
-        closeOnceNoDialogIsUp(&fWindow);
+    fRunPanelTimer->stop();
+    fRunPanel->hide();
+    pnContent->setEnabled(true);
+    btnProceed->setEnabled(true);
+    fWorking = false;
+    // From the event loop: a window closed from within the work's own outcome would be
+    // closed before its caller is done with it.
+    if (fCloseAsked)
+        closeOnceNoDialogIsUp(this);
+}
+
+void TfmMain::refreshRunPanel()
+{
+    fRunPanel->showState(fProgress->state(), fWorkTime.elapsed() / 1000, fSession.callWaitingMs() / 1000);
+}
+
+void TfmMain::stopWork()
+{
+    if (fWork == TWork::Run && !fProgress->askStop()) {
+        refreshRunPanel();
+        return;
+    }
+    fSession.stopCall();
+    // A server that cannot be reached does not hear the request either: its line is cut,
+    // which the run takes as a lost line (rolled back, the trigger switched on anew).
+    QTimer::singleShot(kCutLineAfterStopMs, this, [this] {
+        if (fWorking && fSession.callWaitingMs() >= kCutLineAfterStopMs)
+            fSession.cutLine();
+    });
+    refreshRunPanel();
 }
 
 void TfmMain::closeEvent(QCloseEvent *event)
 {
-    // Closing under a run would free what it works on, and a window closed while the run
-    // still shows its dialogs leaves the program running with no window.
-    if (fWorking) {
-        fCloseAsked = true;
-        event->ignore();
+    // Closing under work would free what it works on; the close comes when it is over.
+    if (!fWorking) {
+        TfmMainFrame::closeEvent(event);
         return;
     }
-    TfmMainFrame::closeEvent(event);
+    event->ignore();
+    if (fCloseAsked)
+        return;
+    if (fWork == TWork::ShowSequence) {
+        fCloseAsked = true;
+        stopWork();
+        return;
+    }
+    // A step that cannot stop says so in the run panel; the close comes after the run.
+    if (!fProgress->state().stoppable) {
+        fCloseAsked = true;
+        return;
+    }
+    if (QuestionDlg(QStringLiteral("The changeover is still running.\r\n\r\nStop it and close the program? "
+                                   "Stopped before its changes are saved, it changes nothing."))
+        != mrYes)
+        return;
+    fCloseAsked = true;
+    stopWork();
 }
 
 void TfmMain::setUpTree()
@@ -121,11 +183,6 @@ int TfmMain::markOf(int selectionNode) const
 
 bool TfmMain::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == btnClose && fWorking && event->type() == QEvent::MouseButtonRelease) {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() == Qt::LeftButton && btnClose->rect().contains(mouse->position().toPoint()))
-            fCloseAsked = true;
-    }
     if (watched == tv->viewport()) {
         // A double click is one click, as the tree control reports it: the release
         // that ends it must not flip the mark back.

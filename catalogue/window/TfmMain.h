@@ -6,18 +6,23 @@
 #include "app/StartSequence.h"
 #include "catalogue/window/TfmMainFrame.h"
 
-#include "database/DbConnection.h"
-#include "database/DbStatement.h"
+#include "catalogue/runs/DbSession.h"
+#include "catalogue/runs/RunEnd.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QPixmap>
-#include <QPointer>
 #include <memory>
 #include <vector>
 
 class QModelIndex;
+class QTimer;
 class QTreeWidgetItem;
+struct TShowData;
 struct TShowNode;
+class TfmSplash;
+class TRunPanel;
+class TRunProgress;
 class TImageDelegate;
 class TProductTable;
 class TSelection;
@@ -49,9 +54,17 @@ public:
     // 1 once a changeover failed and closed the window, else 0.
     int exitStatus() const override { return fExitStatus; }
 
+    // While the database works for the window (its show sequence, a run): the window then
+    // takes no input but Stop and Close.
+    bool isWorking() const { return fWorking; }
+    TRunPanel *runPanel() const { return fRunPanel; }
+
 protected:
     // The show sequence: connect, resolve the VAT codes, build the tree behind the splash.
     void FormShow() override;
+    // The show sequence failed (error empty: the operator aborted it): by default the
+    // error is shown and the program ends with exit status 1.
+    virtual void showFailed(const QString &error);
     // The changeover run (TfmMainProceed.cpp).
     void ProceedClick() override;
 
@@ -63,8 +76,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
-    TDbConnection conx;
-    TDbStatement q1{conx};
+    TDbSession fSession;
     TProductTable *cds = nullptr;
     QList<QPixmap> il;
 
@@ -73,22 +85,19 @@ protected:
     bool v62Plus = false;
 
 private:
-    // The window's time of work (the show sequence, a changeover run): the window takes
-    // no input, and a close asked meanwhile waits until the work is over. Input that
-    // came during a database call and is still queued goes to the disabled window
-    // before it is enabled again, so none of it acts late.
-    class TWorking
-    {
-    public:
-        explicit TWorking(TfmMain &window);
-        ~TWorking();
-        TWorking(const TWorking &) = delete;
-        TWorking &operator=(const TWorking &) = delete;
+    enum class TWork { ShowSequence, Run };
 
-    private:
-        TfmMain &fWindow;
-        QPointer<QWidget> fFocus;
-    };
+    // The window's time of work: it takes no input but Stop and Close, and the run panel
+    // shows how the work goes. A close asked meanwhile waits until the work is over.
+    void beginWork(TWork work);
+    void endWork();
+    void refreshRunPanel();
+    // Stop, or Close during the show sequence: the session is asked to break off its call,
+    // and its line is cut where the server does not answer that either.
+    void stopWork();
+
+    void showLoaded(const TWorkOutcome<TShowData> &outcome);
+    void runEnded(const TWorkOutcome<TChangeoverEnd> &outcome);
 
     void FormCreate();
     void setUpTree();
@@ -99,7 +108,6 @@ private:
     // The image of a selection node's mark; nmUnticked for no node (-1).
     int markOf(int selectionNode) const;
 
-    void showDatabase();
     void buildTree(const std::vector<TShowNode> &shown);
     void selectFirstNode();
 
@@ -110,6 +118,13 @@ private:
     bool fAfterDoubleClick = false;
     int fExitStatus = 0;
     bool fWorking = false;
+    TWork fWork = TWork::ShowSequence;
     // The operator asked to close the window while it worked.
     bool fCloseAsked = false;
+    std::unique_ptr<TfmSplash> fSplash;
+    TRunPanel *fRunPanel = nullptr;
+    QTimer *fRunPanelTimer = nullptr;
+    QElapsedTimer fWorkTime;
+    // The run's progress, shared with the session's thread while it runs.
+    std::shared_ptr<TRunProgress> fProgress;
 };

@@ -1,19 +1,33 @@
-// The Proceed button: the changeover run over what the window holds.
+// The Proceed button: the changeover run over what the window holds, on the session's
+// thread, while the window shows how it goes.
+#include "catalogue/core/RunProgress.h"
 #include "catalogue/runs/ChangeoverRun.h"
 #include "catalogue/window/TfmMain.h"
 
 void TfmMain::ProceedClick()
 {
-    // The window takes no input while it works; a click delivered into a run regardless
-    // must not start a second one.
+    // Proceed is disabled while the window works; a click delivered regardless must not
+    // start a second run.
     if (fWorking)
         return;
-    TChangeoverEnd end = TChangeoverEnd::WindowStays;
-    {
-        TWorking working(*this);
-        TChangeoverRun run({conx, q1, *fSelection, newVID, fSiteID, fRefusal});
-        end = run.run();
-    }
+    fProgress = std::make_shared<TRunProgress>();
+    beginWork(TWork::Run);
+    const TChangeoverContext context{fSession.connection(), fSession.statement(), *fSelection, newVID, fSiteID,
+                                     fRefusal};
+    fSession.run(
+        this,
+        [context, progress = fProgress] {
+            const TRunScope scope(progress.get());
+            return TChangeoverRun(context).run();
+        },
+        [this](const TWorkOutcome<TChangeoverEnd> &outcome) { runEnded(outcome); });
+}
+
+void TfmMain::runEnded(const TWorkOutcome<TChangeoverEnd> &outcome)
+{
+    endWork();
+    // An error that escaped the run goes to the application's handler, as from any handler.
+    const TChangeoverEnd end = outcome.get();
     if (end == TChangeoverEnd::WindowStays)
         return;
     fExitStatus = exitStatusAfter(end);

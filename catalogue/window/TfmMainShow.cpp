@@ -9,38 +9,14 @@
 #include "catalogue/runs/TriggerRecovery.h"
 #include "catalogue/window/DepartmentNodes.h"
 #include "dialogs/AdvDialogs.h"
+#include "app/TApplication.h"
 #include "dialogs/TfmSplash.h"
 #include "util/Errors.h"
 
-#include <QCoreApplication>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
 namespace {
-
-// Frees the splash window and brings the application to the front on every way out
-// of the show sequence, failures included.
-class TSplashScope
-{
-public:
-    TSplashScope(QWidget *window) : fWindow(window), fSplash(std::make_unique<TfmSplash>())
-    {
-        fSplash->show();
-        QCoreApplication::processEvents();
-    }
-    ~TSplashScope()
-    {
-        fSplash.reset();
-        fWindow->raise();
-        fWindow->activateWindow();
-    }
-    TSplashScope(const TSplashScope &) = delete;
-    TSplashScope &operator=(const TSplashScope &) = delete;
-
-private:
-    QWidget *fWindow;
-    std::unique_ptr<TfmSplash> fSplash;
-};
 
 // Ends the reading transaction, so that none stays open while the operator works and
 // the changeover can start its own. A failed sequence rolls back quietly: its own
@@ -59,48 +35,76 @@ void endReading(TDbConnection &conx, bool succeeded)
     }
 }
 
+// On the session's thread: everything the window shows.
+TShowData readDatabase(TDbConnection &conx, TDbStatement &q1)
+{
+    try {
+        openLastUsedDatabase(conx);
+        offerToSwitchDepartmentTriggerOn(conx, q1);
+        TShowData data = readShowData(q1, resolveVatCodes(conx, q1));
+        endReading(conx, true);
+        return data;
+    } catch (...) {
+        endReading(conx, false);
+        throw;
+    }
+}
+
 } // namespace
 
 void TfmMain::FormShow()
 {
     useButtonFaceForActiveRow();
-    TWorking working(*this);
-    try {
-        showDatabase();
-    } catch (const std::exception &e) {
-        fRefusal = QStringLiteral("Nothing can be changed: the database could not be read when the program "
-                                  "started.\r\n\r\n")
-            + errorText(e);
-        throw;
-    }
-    if (!fRefusal.isEmpty())
-        InformationDlg(fRefusal);
+    fSplash = std::make_unique<TfmSplash>();
+    fSplash->show();
+    beginWork(TWork::ShowSequence);
+    fSession.run(
+        this, [session = &fSession] { return readDatabase(session->connection(), session->statement()); },
+        [this](const TWorkOutcome<TShowData> &outcome) { showLoaded(outcome); });
 }
 
-void TfmMain::showDatabase()
+void TfmMain::showLoaded(const TWorkOutcome<TShowData> &outcome)
 {
-    TSplashScope splash(this);
+    fSplash.reset();
+    raise();
+    activateWindow();
+    bool failed = true;
+    QString error;
     try {
-        openLastUsedDatabase(conx);
-        offerToSwitchDepartmentTriggerOn(conx, q1);
-        const TVatResolution codes = resolveVatCodes(conx, q1);
-        fSiteID = codes.siteID;
-        newVID = codes.newVID;
-        v62Plus = codes.v62Plus;
-        if (!codes.hasOldCode())
+        const TShowData data = outcome.get();
+        fSiteID = data.codes.siteID;
+        newVID = data.codes.newVID;
+        v62Plus = data.codes.v62Plus;
+        if (!data.codes.hasOldCode())
             fRefusal = kNoOldCodeText;
-
-        const TShowData data = readShowData(q1, codes);
         tv->clear();
         buildTree(data.nodes);
         fSelection->clear();
         seedSelection(*fSelection, data.nodes);
         selectFirstNode();
-    } catch (...) {
-        endReading(conx, false);
-        throw;
+        failed = false;
+    } catch (const EAbort &) {
+        fRefusal = QStringLiteral("Nothing can be changed: the program was stopped while it read the database.");
+    } catch (const std::exception &e) {
+        error = errorText(e);
+        fRefusal = QStringLiteral("Nothing can be changed: the database could not be read when the program "
+                                  "started.\r\n\r\n")
+            + error;
     }
-    endReading(conx, true);
+    if (!failed && !fRefusal.isEmpty())
+        InformationDlg(fRefusal);
+    endWork();
+    // A close asked meanwhile was the operator's answer already.
+    if (failed && !fCloseAsked)
+        showFailed(error);
+}
+
+void TfmMain::showFailed(const QString &error)
+{
+    if (!error.isEmpty())
+        ShowErrorBox(error);
+    fExitStatus = 1;
+    close();
 }
 
 void TfmMain::buildTree(const std::vector<TShowNode> &shown)

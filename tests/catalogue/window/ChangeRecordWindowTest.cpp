@@ -75,6 +75,7 @@ TEST_F(ChangeRecordWindow, RecordsTheChangeoverAndPutsItBackAndForth)
     {
         TDialogLog dialogs({Yes});
         QTest::mouseClick(w.findChild<QPushButton *>("btnProceed"), Qt::LeftButton);
+        waitUntilIdle();
         ASSERT_EQ(dialogs.seen.size(), 2) << dialogs.seen.join("\n").toStdString();
     }
     const QStringList changedRows = {"D1 2/2", "S10 2/2", "S11 2/2", "T100 2/2", "P0 2",
@@ -179,6 +180,7 @@ TEST_F(ChangeRecordWindow, EveryActiveNinePercentCodeIsMovedAndPutBackToItsOwnCo
     {
         TDialogLog dialogs({Yes});
         QTest::mouseClick(w.findChild<QPushButton *>("btnProceed"), Qt::LeftButton);
+        waitUntilIdle();
         ASSERT_EQ(dialogs.seen.size(), 2) << dialogs.seen.join("\n").toStdString();
     }
     // Kitchen already sold at the new code and keeps its purchase code; 23 % and the

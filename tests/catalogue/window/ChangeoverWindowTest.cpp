@@ -83,7 +83,11 @@ protected:
         }
         ADD_FAILURE() << "no row for " << key.toStdString();
     }
-    void pressProceed() { QTest::mouseClick(fWindow->findChild<QPushButton *>("btnProceed"), Qt::LeftButton); }
+    void pressProceed()
+    {
+        QTest::mouseClick(fWindow->findChild<QPushButton *>("btnProceed"), Qt::LeftButton);
+        waitUntilIdle();
+    }
     QString backupFolder() const { return QFileInfo(fDb->path()).absolutePath() + "/Backups"; }
     // Files below the database's backup folders.
     QStringList backupFiles() const { return filesBelow(backupFolder()); }
@@ -195,6 +199,7 @@ TEST_F(ChangeoverWindow, TheProgramEndsWithTheStatusOfItsChangeover)
         const int status = RunMainWindow(*qApp, [&]() -> std::unique_ptr<QWidget> {
             QTimer::singleShot(0, window, [&] {
                 QTest::mouseClick(window->findChild<QPushButton *>("btnProceed"), Qt::LeftButton);
+                QTRY_VERIFY_WITH_TIMEOUT(!window->isWorking(), 120000);
                 // The operator closes the window that stayed.
                 if (window->isVisible())
                     window->close();
@@ -239,6 +244,7 @@ TEST_F(MainWindowTest, LargeIdsAreChangedApart)
     ClockGuard clock(QDateTime(QDate(2023, 9, 5), QTime(9, 0)));
     TDialogLog dialogs({Yes});
     QTest::mouseClick(w.findChild<QPushButton *>("btnProceed"), Qt::LeftButton);
+    waitUntilIdle();
 
     ASSERT_EQ(dialogs.seen.size(), 2);
     EXPECT_EQ(dialogs.seen[0],

@@ -2,13 +2,11 @@
 // nothing, neither at once nor when Qt delivers them later, and a close asked meanwhile
 // ends the program once the run is over, with the run's exit status.
 //
-// A real window system queues input that comes during a database call and Qt delivers
-// it at the next loop that takes input: in the run, that is the one just before a
-// dialog shows. The tests give the same input at both moments, during the held call and
-// as the run's last dialog comes up.
+// The run works on the session's thread while the window's thread serves its events, so
+// input comes at any moment: the tests give it during a held call and again as the run's
+// last dialog comes up.
 #include "app/StartSequence.h"
 #include "catalogue/changeover/ChangeoverUpdate.h"
-#include "database/ServedWait.h"
 #include "dialogs/TfmSplash.h"
 #include "settings/uOrvoReg.h"
 #include "tests/catalogue/changeover/ChangeoverSite.h"
@@ -121,21 +119,28 @@ protected:
         return w;
     }
 
-    // The update waits before its commit, on a call served as every database call is,
-    // until during it the operator has done what `meanwhile` does.
+    // The update waits before its commit until the operator, at the window, has done
+    // what `meanwhile` does.
     void holdUpdate(const std::function<void()> &meanwhile)
     {
         setBeforeUpdateCommit([meanwhile] {
             std::atomic<bool> done{false};
-            QTimer::singleShot(100, [&] {
-                meanwhile();
-                done = true;
-            });
-            runServingEvents([&] {
-                while (!done)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            });
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    meanwhile();
+                    done = true;
+                },
+                Qt::QueuedConnection);
+            while (!done)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
         });
+    }
+
+    // Whether the window takes the operator's input for its content and Proceed.
+    static bool takesInput(TShownMain &w)
+    {
+        return w.departmentTree()->isEnabled() || w.findChild<QPushButton *>("btnProceed")->isEnabled();
     }
 
     // Everything the impatient operator does at the window: Proceed clicked and pressed
@@ -191,7 +196,7 @@ TEST_F(InputDuringRun, ClicksKeysAndClosesDuringAHeldUpdateChangeNothingAndThePr
     // Whether the window took input each time: it must not while the run works.
     QList<bool> enabled;
     holdUpdate([&] {
-        enabled << w.isEnabled();
+        enabled << takesInput(w);
         interrupt(&w);
         ++interrupted;
     });
@@ -201,7 +206,7 @@ TEST_F(InputDuringRun, ClicksKeysAndClosesDuringAHeldUpdateChangeNothingAndThePr
         seen << message.section(QStringLiteral("\r\n"), 0, 0);
         // The input queued during the held call, delivered as the last dialog comes up.
         if (message.startsWith(QStringLiteral("Done.")) && w.isVisible()) {
-            enabled << w.isEnabled();
+            enabled << takesInput(w);
             interrupt(&w);
             ++interrupted;
         }

@@ -13,7 +13,14 @@ void MainWindowTest::SetUp()
 
 void MainWindowTest::TearDown()
 {
+    if (fWindow)
+        waitUntilIdle();
     fWindow.reset();
+}
+
+void MainWindowTest::waitUntilIdle()
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!fWindow->isWorking(), 120000);
 }
 
 TShownMain &MainWindowTest::showOn(const QString &databasePath)
@@ -26,6 +33,7 @@ TShownMain &MainWindowTest::showOn(const QString &databasePath)
     fWindow = std::make_unique<TShownMain>();
     fWindow->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(fWindow.get()));
+    waitUntilIdle();
     return *fWindow;
 }
 

@@ -16,14 +16,7 @@ public:
     QString error;
 
 protected:
-    void FormShow() override
-    {
-        try {
-            TfmMain::FormShow();
-        } catch (const std::exception &e) {
-            error = errorText(e);
-        }
-    }
+    void showFailed(const QString &text) override { error = text; }
 };
 
 class MainWindowTest : public ::testing::Test
@@ -32,9 +25,13 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Registers the database path as the last used one and shows a new window.
+    // Registers the database path as the last used one and shows a new window, waiting
+    // until its show sequence is over.
     TShownMain &showOn(const QString &databasePath);
     TShownMain &showOn(const TTestDatabase &db) { return showOn(db.path()); }
+
+    // Waits until the window's work (its show sequence, a run) is over.
+    void waitUntilIdle();
 
     // Any splash window still alive.
     static bool splashAlive();

@@ -24,7 +24,11 @@ namespace {
 class ProceedGuards : public MainWindowTest
 {
 protected:
-    void pressProceed() { QTest::mouseClick(fWindow->findChild<QPushButton *>("btnProceed"), Qt::LeftButton); }
+    void pressProceed()
+    {
+        QTest::mouseClick(fWindow->findChild<QPushButton *>("btnProceed"), Qt::LeftButton);
+        waitUntilIdle();
+    }
     // Backups would go below the database's own folder.
     static bool backupFolderMade(const QString &databasePath)
     {
