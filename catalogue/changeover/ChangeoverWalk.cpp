@@ -1,8 +1,8 @@
 #include "catalogue/changeover/ChangeoverWalk.h"
 
 #include "catalogue/changeover/IdChunks.h"
-#include "catalogue/core/RunProgress.h"
 #include "catalogue/changeover/TableColumns.h"
+#include "catalogue/core/RunProgress.h"
 #include "database/DbStatement.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "catalogue/changeover/ChangeRecord.h"
 #include "catalogue/changeover/CodeRates.h"
 #include "catalogue/changeover/IdChunks.h"
-#include "catalogue/core/RunProgress.h"
 #include "catalogue/changeover/TableColumns.h"
+#include "catalogue/core/RunProgress.h"
 #include "database/DbStatement.h"
 #include "util/Errors.h"
 

@@ -4,7 +4,9 @@ namespace {
 thread_local TRunProgress *currentProgress = nullptr;
 } // namespace
 
-EStopped::EStopped() : EPosError(QStringLiteral("The run was stopped by the operator.")) {}
+EStopped::EStopped() : EPosError(QStringLiteral("The run was stopped by the operator."))
+{
+}
 
 void TRunProgress::setStep(const QString &step, bool stoppable, qint64 rowsAll)
 {

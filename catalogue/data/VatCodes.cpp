@@ -76,8 +76,12 @@ const QString kNoOldCodeText = QStringLiteral("The database has no 9% VAT code (
 
 TVatResolution resolveVatCodes(TDbConnection &conx, TDbStatement &q1)
 {
+    return resolveVatCodes(conx, q1, checkNeededColumns(q1));
+}
+
+TVatResolution resolveVatCodes(TDbConnection &conx, TDbStatement &q1, bool thirdLevel)
+{
     TVatResolution result;
-    const bool thirdLevel = checkNeededColumns(q1);
     result.siteID = readSiteID(q1);
 
     result.oldVIDs = oldCodes(q1);

@@ -31,3 +31,6 @@ extern const QString kNoOldCodeText;
 // covers the changeover date, committed at once, retaining): a database without a 9 %
 // code is left as it is.
 TVatResolution resolveVatCodes(TDbConnection &conx, TDbStatement &q1);
+// The same on a database whose tables checkNeededColumns has passed; thirdLevel is what
+// it gave.
+TVatResolution resolveVatCodes(TDbConnection &conx, TDbStatement &q1, bool thirdLevel);

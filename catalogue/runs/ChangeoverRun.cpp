@@ -1,11 +1,12 @@
 #include "catalogue/runs/ChangeoverRun.h"
 
 #include "catalogue/changeover/ChangeoverUpdate.h"
+#include "catalogue/changeover/CountText.h"
 #include "catalogue/changeover/RecordKeeping.h"
 #include "catalogue/changeover/RunMark.h"
 #include "catalogue/changeover/TickCounts.h"
-#include "catalogue/changeover/CountText.h"
 #include "catalogue/core/RunProgress.h"
+#include "catalogue/runs/RunChecks.h"
 #include "database/DbConnection.h"
 #include "dialogs/AdvDialogs.h"
 #include "log/uLog.h"
@@ -29,14 +30,6 @@ bool TChangeoverRun::allowedNow() const
     if (Clock::now() >= changeoverMoment())
         return true;
     return ReadSettingInt(QStringLiteral("Kelloffice"), QString(), 0) >= 1;
-}
-
-// Read in a transaction of its own, ended at once, so that none stays open.
-TTriggerState TChangeoverRun::departmentTriggerStateNow() const
-{
-    const TTriggerState state = departmentTriggerState(fContext.q1);
-    fContext.conx.commit();
-    return state;
 }
 
 TChangeoverEnd TChangeoverRun::run()
@@ -69,24 +62,10 @@ TChangeoverEnd TChangeoverRun::run()
         return TChangeoverEnd::WindowStays;
 
     TRunProgress::step(QStringLiteral("Checking the database"), false);
-    // A backup made for a connection that is already lost would be followed by an update
-    // that cannot run.
-    try {
-        fContext.conx.ping();
-    } catch (const std::exception &e) {
-        ErrorDlg(QStringLiteral("The connection to the database was lost: nothing was backed up and no VAT code "
-                                "was changed.\r\n\r\n")
-                 + errorText(e) + QStringLiteral("\r\n\r\nThe program closes now; start it again to connect anew."));
-        return TChangeoverEnd::Failed;
-    }
-
-    // Departments are rewritten with the trigger switched off; without it the run would
-    // back up and only then fail.
-    if (departmentTriggerStateNow() == TTriggerState::Missing) {
-        ErrorDlg(QStringLiteral("Nothing was backed up and no VAT code was changed: the database has no department "
-                                "trigger TAU_DEPT, which the changeover switches off while it rewrites the "
-                                "departments. Check that this is the back office's database."));
-        return TChangeoverEnd::WindowStays;
+    const TRunRefusal refusal = checkBeforeBackup(fContext.conx, fContext.q1);
+    if (!refusal.text.isEmpty()) {
+        ErrorDlg(refusal.text);
+        return refusal.lineLost ? TChangeoverEnd::Failed : TChangeoverEnd::WindowStays;
     }
 
     // Held until the trigger is on again, so that no other copy of the program switches it

@@ -2,7 +2,6 @@
 // What "Proceed" does: the date guard, the operator's confirmation, the backup, the
 // rewrite of the ticked departments and products, and the report.
 #include "catalogue/changeover/ChangeoverPlan.h"
-#include "catalogue/changeover/DepartmentTrigger.h"
 #include "catalogue/runs/RunBackup.h"
 
 #include <QDateTime>
@@ -39,7 +38,6 @@ public:
 
 private:
     bool allowedNow() const;
-    TTriggerState departmentTriggerStateNow() const;
 
     TChangeoverContext fContext;
     TChangeoverBackup fBackup;

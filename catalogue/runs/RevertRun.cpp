@@ -10,6 +10,7 @@
 #include "catalogue/core/RunProgress.h"
 #include "catalogue/data/SiteID.h"
 #include "catalogue/runs/LastUsedDatabase.h"
+#include "catalogue/runs/RunChecks.h"
 #include "database/DbConnection.h"
 #include "database/DbStatement.h"
 #include "dialogs/AdvDialogs.h"
@@ -117,6 +118,12 @@ int TRevertRun::run()
                                 recorded.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), recorded.madeBy)))
         != mrYes)
         return 0;
+
+    TRunProgress::step(QStringLiteral("Checking the database"), false);
+    if (const TRunRefusal refusal = checkBeforeBackup(conx, q1); !refusal.text.isEmpty()) {
+        ErrorDlg(refusal.text);
+        return 1;
+    }
 
     // Held until the trigger is on again, as for the changeover.
     TRunMark mark(conx, QStringLiteral("Revert"));

@@ -12,8 +12,8 @@ void TfmMain::ProceedClick()
         return;
     fProgress = std::make_shared<TRunProgress>();
     beginWork(TWork::Run);
-    const TChangeoverContext context{fSession.connection(), fSession.statement(), *fSelection, newVID, fSiteID,
-                                     fRefusal};
+    const TChangeoverContext context{
+        fSession.connection(), fSession.statement(), *fSelection, newVID, fSiteID, fRefusal};
     fSession.run(
         this,
         [context, progress = fProgress] {

@@ -3,13 +3,14 @@
 // operator must know when nothing can be changed.
 #include "catalogue/window/TfmMain.h"
 
+#include "app/TApplication.h"
 #include "catalogue/core/Selection.h"
+#include "catalogue/data/NeededColumns.h"
 #include "catalogue/data/ShowData.h"
 #include "catalogue/runs/LastUsedDatabase.h"
 #include "catalogue/runs/TriggerRecovery.h"
 #include "catalogue/window/DepartmentNodes.h"
 #include "dialogs/AdvDialogs.h"
-#include "app/TApplication.h"
 #include "dialogs/TfmSplash.h"
 #include "util/Errors.h"
 
@@ -40,8 +41,10 @@ TShowData readDatabase(TDbConnection &conx, TDbStatement &q1)
 {
     try {
         openLastUsedDatabase(conx);
+        // Every table is checked before anything is written: the trigger, or the new code.
+        const bool thirdLevel = checkNeededColumns(q1);
         offerToSwitchDepartmentTriggerOn(conx, q1);
-        TShowData data = readShowData(q1, resolveVatCodes(conx, q1));
+        TShowData data = readShowData(q1, resolveVatCodes(conx, q1, thirdLevel));
         endReading(conx, true);
         return data;
     } catch (...) {
