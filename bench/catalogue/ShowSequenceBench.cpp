@@ -4,7 +4,8 @@
 // a relay that holds every chunk 0, 1 and 10 ms each way, as a database on another
 // machine would. Through the relay it also counts the statements run and the requests
 // the client sent, which must not grow with the site. The window's whole first showing
-// is timed embedded; the process's peak memory is printed last.
+// is timed embedded and at 10 ms, with the longest the window's thread went without
+// serving its events meanwhile; the process's peak memory is printed last.
 //
 // Run through bench/catalogue/run.sh, which makes the site and its registry hives and
 // starts the server when it is not running.
@@ -22,6 +23,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -37,6 +40,8 @@ constexpr int kRounds = 3;
 constexpr double kMostTimesTheJoin = 3.0;
 constexpr qint64 kMostStatements = 50;
 constexpr double kMostMegabytes = 400.0;
+// The window's thread serves its events at least this often while the database works.
+constexpr double kMostEventGapMs = 100.0;
 
 // Wall time and this process's CPU time: embedded, the engine works inside the process,
 // so CPU time still compares when the machine is busy.
@@ -190,16 +195,56 @@ double compare(const char *heading, const QString &database, TLoopbackRelay *rel
     return joined.wallMs;
 }
 
-// The window's first showing runs the show sequence and builds the tree and the selection.
-void timeWindow(double joinWallMs)
+// The longest the window's thread went without serving its events while it was watched:
+// a timer asks to be served every few milliseconds, and every late turn is a gap.
+class TEventGaps
 {
+public:
+    TEventGaps()
+    {
+        fTimer.setInterval(2);
+        QObject::connect(&fTimer, &QTimer::timeout, [this] {
+            fLongestMs = std::max(fLongestMs, fSince.nsecsElapsed() / 1e6);
+            fSince.restart();
+        });
+        fSince.start();
+        fTimer.start();
+    }
+    double longestMs() const { return fLongestMs; }
+
+private:
+    QTimer fTimer;
+    QElapsedTimer fSince;
+    double fLongestMs = 0;
+};
+
+// The window's first showing runs the show sequence and builds the tree and the selection,
+// the database read on the session's thread while the window's thread serves its events.
+void timeWindow(const char *where, const QString &database, double joinWallMs)
+{
+    {
+        TOrvoReg reg;
+        reg.WriteString(QStringLiteral("Database\\List\\") + reg.GetlastUsedDB(), QStringLiteral("ServerPath"),
+                        database, 0);
+    }
     QList<double> walls;
+    double longestGapMs = 0;
     QString shape;
     for (int i = 0; i < kRounds; ++i) {
         TfmMain window;
         TStopwatch watch;
+        TEventGaps gaps;
         window.show();
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!window.isWorking())
+                loop.quit();
+        });
+        poll.start(1);
+        loop.exec();
         walls << watch.wallMs();
+        longestGapMs = std::max(longestGapMs, gaps.longestMs());
         int nodes = 0;
         for (QTreeWidgetItemIterator it(window.departmentTree()); *it; ++it)
             ++nodes;
@@ -209,8 +254,12 @@ void timeWindow(double joinWallMs)
         shape = QStringLiteral("%1 nodes, %2 listed products").arg(nodes).arg(listed);
     }
     std::sort(walls.begin(), walls.end());
-    std::printf("  %-34s %8.1f ms wall; %s; %.2fx the join read (median of %d)\n", "window's first showing",
-                walls[kRounds / 2], qPrintable(shape), walls[kRounds / 2] / joinWallMs, kRounds);
+    std::printf("  %-34s %8.1f ms wall; %s; %.2fx the join read (median of %d)\n",
+                qPrintable(QStringLiteral("window's first showing, %1").arg(QLatin1String(where))), walls[kRounds / 2],
+                qPrintable(shape), walls[kRounds / 2] / joinWallMs, kRounds);
+    printTargetLine(QStringLiteral("longest wait of the window's events"),
+                    QStringLiteral("%1 ms").arg(longestGapMs, 0, 'f', 1),
+                    QStringLiteral("%1 ms or less").arg(kMostEventGapMs), longestGapMs <= kMostEventGapMs);
 }
 
 qint32 oldCode(const QString &file)
@@ -250,7 +299,7 @@ void run(const QString &file)
         TDbConnection keeper;
         openKeeper(keeper, file);
         const double joinWallMs = compare("embedded", file, nullptr, oldVID);
-        timeWindow(joinWallMs);
+        timeWindow("embedded", file, joinWallMs);
     }
     for (const int delayMs : {0, 1, 10}) {
         TLoopbackRelay relay(std::chrono::milliseconds(delayMs), kServerPort);
@@ -259,7 +308,9 @@ void run(const QString &file)
         openKeeper(keeper, QStringLiteral("127.0.0.1:") + file);
         const QByteArray heading =
             QStringLiteral("through the server, relay holding each chunk %1 ms each way").arg(delayMs).toUtf8();
-        compare(heading.constData(), relayedDatabase(relay, file), &relay, oldVID);
+        const double joinWallMs = compare(heading.constData(), relayedDatabase(relay, file), &relay, oldVID);
+        if (delayMs == 10)
+            timeWindow("10 ms line", relayedDatabase(relay, file), joinWallMs);
     }
     const double peak = peakMegabytes();
     std::printf("whole run:\n");
@@ -284,12 +335,7 @@ int main(int argc, char **argv)
     LogModuleStart();
     int status = 0;
     try {
-        // The window reaches the site's file embedded; the relayed runs name the file themselves.
-        TOrvoReg reg;
-        const QString file = reg.getLastUsedDBPath(false);
-        reg.WriteString(QStringLiteral("Database\\List\\") + reg.GetlastUsedDB(), QStringLiteral("ServerPath"), file,
-                        0);
-        run(file);
+        run(TOrvoReg().getLastUsedDBPath(false));
     } catch (const std::exception &e) {
         std::fprintf(stderr, "catalogue_bench: %s\n", qPrintable(errorText(e)));
         status = 1;
