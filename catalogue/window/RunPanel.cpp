@@ -48,7 +48,14 @@ TRunPanel::TRunPanel(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("pnRun"));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(10, 0, 10, 0);
+    row->setContentsMargins(8, 0, 10, 0);
+    row->setSpacing(12);
+    // Stop first, where it stays however long the step's text.
+    fStop = new QPushButton(QStringLiteral("Stop"), this);
+    fStop->setObjectName(QStringLiteral("btnStop"));
+    fStop->setFixedSize(100, 45);
+    fStop->setCursor(Qt::PointingHandCursor);
+    row->addWidget(fStop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
     fStep = line(this, "lbRunStep", true);
@@ -59,11 +66,6 @@ TRunPanel::TRunPanel(QWidget *parent) : QWidget(parent)
     lines->addWidget(fDetail);
     lines->addWidget(fServer);
     row->addLayout(lines, 1);
-    fStop = new QPushButton(QStringLiteral("Stop"), this);
-    fStop->setObjectName(QStringLiteral("btnStop"));
-    fStop->setFixedSize(100, 45);
-    fStop->setCursor(Qt::PointingHandCursor);
-    row->addWidget(fStop);
     connect(fStop, &QPushButton::clicked, this, &TRunPanel::stopClicked);
 }
 
