@@ -22,6 +22,9 @@ std::vector<qintptr> processSockets();
 // The sockets in after that were not in before (both ascending, as processSockets gives them).
 std::vector<qintptr> socketsOpenedSince(const std::vector<qintptr> &before, const std::vector<qintptr> &after);
 
+// The port a connected TCP socket's peer listens on; -1 for any other socket.
+int peerPort(qintptr socket);
+
 // Has the system watch a TCP socket's line as above; any other socket is left alone.
 void keepLineAlive(qintptr socket);
 

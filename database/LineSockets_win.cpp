@@ -50,6 +50,19 @@ std::vector<qintptr> socketsOpenedSince(const std::vector<qintptr> &before, cons
     return opened;
 }
 
+int peerPort(qintptr socket)
+{
+    sockaddr_storage address{};
+    int length = sizeof address;
+    if (::getpeername(SOCKET(socket), reinterpret_cast<sockaddr *>(&address), &length) != 0)
+        return -1;
+    if (address.ss_family == AF_INET)
+        return ntohs(reinterpret_cast<const sockaddr_in &>(address).sin_port);
+    if (address.ss_family == AF_INET6)
+        return ntohs(reinterpret_cast<const sockaddr_in6 &>(address).sin6_port);
+    return -1;
+}
+
 void keepLineAlive(qintptr socket)
 {
     const SOCKET s = SOCKET(socket);

@@ -93,6 +93,19 @@ QString serverOf(const QString &databasePath)
     return colon > 1 ? databasePath.left(colon) : QString();
 }
 
+int serverPortOf(const QString &databasePath)
+{
+    const QString server = serverOf(databasePath);
+    if (server.isEmpty())
+        return -1;
+    const int slash = server.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return 3050;
+    bool isNumber = false;
+    const int port = server.mid(slash + 1).toInt(&isNumber);
+    return isNumber ? port : -1;
+}
+
 QString lostLinkText(const QString &databasePath)
 {
     return QStringLiteral("The connection to the database server \"%1\" was lost: the line to it broke or carried "

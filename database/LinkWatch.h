@@ -28,6 +28,10 @@ constexpr int kConnectTimeoutSeconds = 8;
 // "host/port:/path"); empty for a file the engine in this process opens.
 QString serverOf(const QString &databasePath);
 
+// The port of the server a database path goes through ("host/port" of "host/port:/path",
+// Firebird's own 3050 without one); -1 when it names a service or no server.
+int serverPortOf(const QString &databasePath);
+
 // What the operator is told when the line to a database's server was lost.
 QString lostLinkText(const QString &databasePath);
 
@@ -113,8 +117,9 @@ private:
 };
 
 // Runs attach() (which opens a connection), its connect bounded, and has the system watch
-// the line of every socket it opened, when the path goes through a server; the sockets
-// are given in opened.
+// the line of every socket it opened to the path's server (another thread's, a relay's in
+// the same process among them, are left alone), when the path goes through a server; those
+// sockets are given in opened.
 template <class Attach>
 auto attachWatched(const QString &databasePath, Attach &&attach, std::vector<qintptr> *opened = nullptr)
     -> decltype(attach())
@@ -126,11 +131,14 @@ auto attachWatched(const QString &databasePath, Attach &&attach, std::vector<qin
         const TConnectBound bound(before);
         return attach();
     }();
-    const std::vector<qintptr> sockets = socketsOpenedSince(before, processSockets());
-    for (qintptr socket : sockets)
+    const int port = serverPortOf(databasePath);
+    for (qintptr socket : socketsOpenedSince(before, processSockets())) {
+        if (port >= 0 && peerPort(socket) != port)
+            continue;
         keepLineAlive(socket);
-    if (opened)
-        *opened = sockets;
+        if (opened)
+            opened->push_back(socket);
+    }
     return attached;
 }
 
