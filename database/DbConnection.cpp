@@ -40,15 +40,17 @@ void fillConnectBlock(ThrowStatusWrapper *status, TParamBlock &dpb, const TDbLog
     dpb->insertInt(status, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
 }
 
-// Attaches (or creates) with attach(status); a server that did not answer within the
-// connect bound is named, as the client library's own words do not. The window paints meanwhile.
+// Attaches (or creates) with attach(status) as the line's running call, the system
+// watching the line it opens; a server that did not answer within the connect bound is
+// named, as the client library's own words do not. The window paints meanwhile.
 template <class Attach>
-Firebird::IAttachment *attachBounded(const QString &path, Attach &&attach)
+Firebird::IAttachment *attachBounded(TLineState &line, const QString &path, Attach &&attach)
 {
+    const TLineState::TCall running(&line);
     QElapsedTimer waited;
     waited.start();
     try {
-        return runServingEventsFor([&] { return Fb::call(attach); });
+        return runServingEventsFor([&] { return attachWatched(path, [&] { return Fb::call(attach); }); });
     } catch (const EPosError &e) {
         if (serverOf(path).isEmpty() || waited.elapsed() < kConnectTimeoutSeconds * 1000)
             throw;
@@ -127,13 +129,14 @@ void TDbConnection::open()
     close();
     if (d->path.trimmed().isEmpty())
         throw EPosError(QStringLiteral("No database path is set"));
-    d->attachment = attachBounded(d->path, [&](ThrowStatusWrapper *status) {
+    d->attachment = attachBounded(d->line, d->path, [&](ThrowStatusWrapper *status) {
         TParamBlock dpb(status, Firebird::IXpbBuilder::DPB);
         fillConnectBlock(status, dpb, d->login);
         Fb::TProvider provider;
         return provider->attachDatabase(status, d->path.toUtf8().constData(), dpb->getBufferLength(status),
                                         dpb->getBuffer(status));
     });
+    d->line.hold(d->attachment);
 }
 
 void TDbConnection::create(const QString &defaultCharset)
@@ -141,7 +144,7 @@ void TDbConnection::create(const QString &defaultCharset)
     close();
     if (d->path.trimmed().isEmpty())
         throw EPosError(QStringLiteral("No database path is set"));
-    d->attachment = attachBounded(d->path, [&](ThrowStatusWrapper *status) {
+    d->attachment = attachBounded(d->line, d->path, [&](ThrowStatusWrapper *status) {
         TParamBlock dpb(status, Firebird::IXpbBuilder::DPB);
         fillConnectBlock(status, dpb, d->login);
         dpb->insertString(status, isc_dpb_set_db_charset, defaultCharset.toUtf8().constData());
@@ -153,13 +156,14 @@ void TDbConnection::create(const QString &defaultCharset)
         return provider->createDatabase(status, d->path.toUtf8().constData(), dpb->getBufferLength(status),
                                         dpb->getBuffer(status));
     });
+    d->line.hold(d->attachment);
 }
 
 void TDbConnection::Private::endWork()
 {
-    // Best effort on every handle: a server that went away must not stop the rest, nor
-    // one that went silent hold them.
-    const TLinkWatch watch(attachment, path);
+    // Best effort on every handle: a server that went away must not stop the rest. A line
+    // that went silent fails them within the system's bound, or another thread cuts it.
+    const TLineState::TCall running(&line);
     for (TDbStatement *statement : statements)
         statement->d->unprepare();
     endQuietly(transaction, [](Firebird::ITransaction *t, Firebird::CheckStatusWrapper *st) { t->rollback(st); });
@@ -168,8 +172,11 @@ void TDbConnection::Private::endWork()
 void TDbConnection::close()
 {
     d->endWork();
-    const TLinkWatch watch(d->attachment, d->path);
-    endQuietly(d->attachment, [](Firebird::IAttachment *a, Firebird::CheckStatusWrapper *st) { a->detach(st); });
+    {
+        const TLineState::TCall running(&d->line);
+        endQuietly(d->attachment, [](Firebird::IAttachment *a, Firebird::CheckStatusWrapper *st) { a->detach(st); });
+    }
+    d->line.hold(nullptr);
 }
 
 void TDbConnection::dropDatabase()
@@ -178,6 +185,7 @@ void TDbConnection::dropDatabase()
     d->endWork();
     d->call([&](ThrowStatusWrapper *status) { attachment->dropDatabase(status); });
     d->attachment = nullptr; // released by the drop
+    d->line.hold(nullptr);
 }
 
 bool TDbConnection::isOpen() const
@@ -291,4 +299,19 @@ QStringList TDbConnection::userTables()
 qint64 TDbConnection::statementsRun() const
 {
     return d->statementsRun;
+}
+
+qint64 TDbConnection::callWaitingMs() const
+{
+    return d->line.callWaitingMs();
+}
+
+void TDbConnection::stopCall()
+{
+    d->line.cancel(fb_cancel_raise);
+}
+
+void TDbConnection::cutLine()
+{
+    d->line.cancel(fb_cancel_abort);
 }

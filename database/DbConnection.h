@@ -61,6 +61,19 @@ public:
     // executed, immediate ones): what a round trip to a distant server is paid for.
     qint64 statementsRun() const;
 
+    // For another thread, while this connection's own thread waits on the server. No call
+    // is cut because of its length, and the system fails a line that carries nothing; these
+    // show a long call for what it is, and end one on a line that went dead otherwise.
+    // How long the call now running has been waiting for the server, in ms; 0 when none.
+    qint64 callWaitingMs() const;
+    // Asks the server to cancel the call now running, which then fails with the server's
+    // message; the connection stays open. Nothing when none runs or the connection is closed.
+    void stopCall();
+    // Ends the attachment and its line: a call waiting on it returns at once, and it and
+    // every later call on the attachment fail as on a lost line, until the connection is
+    // opened again.
+    void cutLine();
+
 private:
     friend class TDbStatement;
     struct Private;

@@ -28,17 +28,19 @@ struct TDbConnection::Private
     QString path;
     TDbLogin login = TDbLogin::builtIn();
     Firebird::IAttachment *attachment = nullptr;
+    // The attachment as other threads reach it, and the calls on its line.
+    TAttachmentLine line;
     Firebird::ITransaction *transaction = nullptr;
     QList<TDbStatement *> statements;
     qint64 statementsRun = 0;
 
     Firebird::IAttachment *requireAttachment() const;
-    // Runs work(Firebird::ThrowStatusWrapper *) on the attachment, its wait bounded.
+    // Runs work(Firebird::ThrowStatusWrapper *) on the attachment as its line's running call.
     template <class Work>
     auto call(Work &&work, TCallPlace place = TCallPlace::ServingEvents)
         -> decltype(work(static_cast<Firebird::ThrowStatusWrapper *>(nullptr)))
     {
-        return watchedCall(attachment, path, std::forward<Work>(work), place);
+        return watchedCall(line, path, std::forward<Work>(work), place);
     }
     // The active transaction, started with default options when there is none.
     Firebird::ITransaction *activeTransaction(TDbConnection &owner);
@@ -74,9 +76,9 @@ struct TDbStatement::Private
     qint64 affected = 0;
 
     void closeCursor();
-    // A watch on the connection's line for a call that must not fail (none once the
-    // connection is gone).
-    TLinkWatch watchLine() const;
+    // The connection's line, on which a call that must not fail is marked as running;
+    // null once the connection is gone.
+    TLineState *line() const;
     // Frees the prepared form; the text and parameter values stay.
     void unprepare();
 };

@@ -128,11 +128,9 @@ bool givesRows(unsigned type)
 
 } // namespace
 
-TLinkWatch TDbStatement::Private::watchLine() const
+TLineState *TDbStatement::Private::line() const
 {
-    if (!connection)
-        return TLinkWatch(nullptr, QString());
-    return TLinkWatch(connection->d->attachment, connection->d->path);
+    return connection ? &connection->d->line : nullptr;
 }
 
 void TDbStatement::Private::closeCursor()
@@ -140,7 +138,7 @@ void TDbStatement::Private::closeCursor()
     rowValid = false;
     if (!cursor)
         return;
-    const TLinkWatch watch = watchLine();
+    const TLineState::TCall running(line());
     Firebird::CheckStatusWrapper status(Fb::master()->getStatus());
     cursor->close(&status);
     if (status.getState() & Firebird::IStatus::STATE_ERRORS)
@@ -156,7 +154,7 @@ void TDbStatement::Private::unprepare()
     releaseQuietly(outputMeta);
     inputMeta = outputMeta = nullptr;
     if (statement) {
-        const TLinkWatch watch = watchLine();
+        const TLineState::TCall running(line());
         Firebird::CheckStatusWrapper status(Fb::master()->getStatus());
         statement->free(&status);
         if (status.getState() & Firebird::IStatus::STATE_ERRORS)

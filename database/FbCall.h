@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <firebird/Interface.h>
+#include <utility>
 
 namespace Fb {
 
@@ -30,9 +31,11 @@ private:
 // Firebird's own text for a status vector.
 QString statusText(Firebird::IStatus *status);
 
-// Runs work(Firebird::ThrowStatusWrapper *) and turns a Firebird failure into EPosError.
-template <class Work>
-auto call(Work &&work) -> decltype(work(static_cast<Firebird::ThrowStatusWrapper *>(nullptr)))
+// Runs work(Firebird::ThrowStatusWrapper *) and turns a Firebird failure into EPosError
+// with the message describe(Firebird::IStatus *) makes of it.
+template <class Work, class Describe>
+auto callDescribing(Work &&work, Describe &&describe)
+    -> decltype(work(static_cast<Firebird::ThrowStatusWrapper *>(nullptr)))
 {
     Firebird::ThrowStatusWrapper status(master()->getStatus());
     struct Disposer
@@ -43,8 +46,15 @@ auto call(Work &&work) -> decltype(work(static_cast<Firebird::ThrowStatusWrapper
     try {
         return work(&status);
     } catch (const Firebird::FbException &e) {
-        throw EPosError(statusText(e.getStatus()));
+        throw EPosError(describe(e.getStatus()));
     }
+}
+
+// The same with Firebird's own message.
+template <class Work>
+auto call(Work &&work) -> decltype(work(static_cast<Firebird::ThrowStatusWrapper *>(nullptr)))
+{
+    return callDescribing(std::forward<Work>(work), statusText);
 }
 
 } // namespace Fb

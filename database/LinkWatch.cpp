@@ -1,67 +1,58 @@
 #include "database/LinkWatch.h"
 
-#include "database/FbCall.h"
-#include "database/LineSockets.h"
 #include "database/ProcessThread.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ibase.h>
 #include <list>
 
 using TClock = std::chrono::steady_clock;
 
-struct TLinkWatch::Entry
+struct TConnectBound::Entry
 {
-    // Ends the watched call's line: called once, by the watchdog, under its lock.
-    std::function<void()> cut;
-    // Gives up what cut needs, once the watchdog no longer holds the entry.
-    std::function<void()> release;
+    std::vector<qintptr> before;
     TClock::time_point deadline;
-    bool fired = false;
+    bool ended = false;
 };
 
 namespace {
 
-// One thread for every watched call in the process: it sleeps until the earliest
-// deadline and cuts the lines of the calls still waiting then.
-class TWatchdog
+// One thread for every bounded attach in the process: it sleeps until the earliest
+// deadline and ends the connects still waiting then.
+class TConnectWatchdog
 {
 public:
-    static TWatchdog &instance()
+    static TConnectWatchdog &instance()
     {
-        static TWatchdog watchdog;
+        static TConnectWatchdog watchdog;
         return watchdog;
     }
 
-    void arm(TLinkWatch::Entry *entry)
+    void arm(TConnectBound::Entry *entry)
     {
         fThread.change([&] { fEntries.push_back(entry); });
     }
 
     // Once it returns, the watchdog no longer touches the entry.
-    void disarm(TLinkWatch::Entry *entry)
+    void disarm(TConnectBound::Entry *entry)
     {
         std::lock_guard<std::mutex> lock(fThread.mutex());
         fEntries.remove(entry);
     }
 
-    bool fired(const TLinkWatch::Entry *entry)
-    {
-        std::lock_guard<std::mutex> lock(fThread.mutex());
-        return entry->fired;
-    }
-
 private:
-    TWatchdog() = default;
+    TConnectWatchdog() = default;
 
     void loop(std::unique_lock<std::mutex> &lock)
     {
         while (!fThread.stopping()) {
             TClock::time_point next = TClock::time_point::max();
-            for (TLinkWatch::Entry *entry : fEntries) {
-                if (entry->fired)
+            for (TConnectBound::Entry *entry : fEntries) {
+                if (entry->ended)
                     continue;
                 if (entry->deadline <= TClock::now())
-                    cut(entry);
+                    endConnects(entry);
                 else
                     next = std::min(next, entry->deadline);
             }
@@ -72,17 +63,26 @@ private:
         }
     }
 
-    // Under the lock, so that the call cannot end and give up its line meanwhile.
-    static void cut(TLinkWatch::Entry *entry)
+    // Under the lock, so that the attach cannot end meanwhile. Only a socket still
+    // connecting is touched: another thread's may be among the new ones, but none of
+    // theirs that carries a call.
+    static void endConnects(TConnectBound::Entry *entry)
     {
-        entry->fired = true;
-        entry->cut();
+        entry->ended = true;
+        for (qintptr socket : socketsOpenedSince(entry->before, processSockets()))
+            if (isConnecting(socket))
+                shutDownSocket(socket);
     }
 
-    std::list<TLinkWatch::Entry *> fEntries;
+    std::list<TConnectBound::Entry *> fEntries;
     // Last, so that it ends before the entries go.
     TProcessThread fThread{[this](std::unique_lock<std::mutex> &lock) { loop(lock); }};
 };
+
+qint64 nowMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(TClock::now().time_since_epoch()).count();
+}
 
 } // namespace
 
@@ -93,57 +93,115 @@ QString serverOf(const QString &databasePath)
     return colon > 1 ? databasePath.left(colon) : QString();
 }
 
+int serverPortOf(const QString &databasePath)
+{
+    const QString server = serverOf(databasePath);
+    if (server.isEmpty())
+        return -1;
+    const int slash = server.lastIndexOf(QLatin1Char('/'));
+    if (slash < 0)
+        return 3050;
+    bool isNumber = false;
+    const int port = server.mid(slash + 1).toInt(&isNumber);
+    return isNumber ? port : -1;
+}
+
 QString lostLinkText(const QString &databasePath)
 {
-    return QStringLiteral("The connection to the database server \"%1\" was lost: it gave no answer for %2 seconds.")
-        .arg(serverOf(databasePath))
-        .arg(kRequestSilenceSeconds);
+    return QStringLiteral("The connection to the database server \"%1\" was lost: the line to it broke or carried "
+                          "nothing more.")
+        .arg(serverOf(databasePath));
 }
 
-TLinkWatch::TLinkWatch(Firebird::IAttachment *attachment, const QString &databasePath)
+bool isLostLineStatus(Firebird::IStatus *status)
 {
-    if (!attachment || serverOf(databasePath).isEmpty())
+    for (const intptr_t *p = status->getErrors(); *p != isc_arg_end; p += p[0] == isc_arg_cstring ? 3 : 2) {
+        if (p[0] != isc_arg_gds)
+            continue;
+        switch (p[1]) {
+        case isc_network_error:
+        case isc_net_read_err:
+        case isc_net_write_err:
+        case isc_conn_lost:
+        case isc_lost_db_connection:
+            return true;
+        }
+    }
+    return false;
+}
+
+TConnectBound::TConnectBound(std::vector<qintptr> before)
+    : fEntry(new Entry{std::move(before), TClock::now() + std::chrono::seconds(kConnectTimeoutSeconds)})
+{
+    TConnectWatchdog::instance().arm(fEntry.get());
+}
+
+TConnectBound::~TConnectBound()
+{
+    TConnectWatchdog::instance().disarm(fEntry.get());
+}
+
+qint64 TLineState::callWaitingMs() const
+{
+    const qint64 started = fCallStartedMs.load();
+    return started == kNoCall ? 0 : std::max<qint64>(nowMs() - started, 0);
+}
+
+bool TLineState::lost() const
+{
+    return fLost.load();
+}
+
+void TLineState::markLost()
+{
+    fLost.store(true);
+}
+
+void TLineState::renew()
+{
+    fLost.store(false);
+}
+
+TLineState::TCall::TCall(TLineState *line)
+{
+    qint64 none = kNoCall;
+    if (line && line->fCallStartedMs.compare_exchange_strong(none, nowMs()))
+        fLine = line;
+}
+
+TLineState::TCall::~TCall()
+{
+    if (fLine)
+        fLine->fCallStartedMs.store(kNoCall);
+}
+
+TAttachmentLine::~TAttachmentLine()
+{
+    hold(nullptr);
+}
+
+void TAttachmentLine::hold(Firebird::IAttachment *attachment)
+{
+    // Under the lock: a cancel under way keeps the old attachment until it is done.
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (fAttachment)
+        fAttachment->release();
+    fAttachment = attachment;
+    if (fAttachment) {
+        fAttachment->addRef();
+        renew();
+    }
+}
+
+void TAttachmentLine::cancel(int option)
+{
+    std::lock_guard<std::mutex> lock(fMutex);
+    if (!fAttachment)
         return;
-    // Held until the watch ends: a detach or drop that ends the call releases the
-    // attachment, which the watchdog may still be aborting.
-    attachment->addRef();
-    arm(
-        [attachment] {
-            Firebird::CheckStatusWrapper status(Fb::master()->getStatus());
-            attachment->cancelOperation(&status, fb_cancel_abort);
-            status.dispose();
-        },
-        [attachment] { attachment->release(); });
-}
-
-TLinkWatch::TLinkWatch(const std::vector<qintptr> &sockets)
-{
-    if (sockets.empty())
-        return;
-    arm(
-        [sockets] {
-            for (qintptr socket : sockets)
-                shutDownSocket(socket);
-        },
-        [] {});
-}
-
-void TLinkWatch::arm(std::function<void()> cut, std::function<void()> release)
-{
-    fEntry.reset(
-        new Entry{std::move(cut), std::move(release), TClock::now() + std::chrono::seconds(kRequestSilenceSeconds)});
-    TWatchdog::instance().arm(fEntry.get());
-}
-
-TLinkWatch::~TLinkWatch()
-{
-    if (!fEntry)
-        return;
-    TWatchdog::instance().disarm(fEntry.get());
-    fEntry->release();
-}
-
-bool TLinkWatch::fired() const
-{
-    return fEntry && TWatchdog::instance().fired(fEntry.get());
+    // Marked before the call can fail, so that its failure is told as the lost line.
+    if (option == fb_cancel_abort)
+        markLost();
+    Firebird::CheckStatusWrapper status(Fb::master()->getStatus());
+    fAttachment->cancelOperation(&status, option);
+    status.dispose();
 }

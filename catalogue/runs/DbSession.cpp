@@ -66,15 +66,15 @@ void TDbSession::handOver(std::function<void()> work, std::function<void()> done
 
 void TDbSession::stopCall()
 {
-    // TEMP until the connection offers it
+    fConx.stopCall();
 }
 
 void TDbSession::cutLine()
 {
-    // TEMP until the connection offers it
+    fConx.cutLine();
 }
 
 qint64 TDbSession::callWaitingMs() const
 {
-    return 0; // TEMP until the connection offers it
+    return fConx.callWaitingMs();
 }

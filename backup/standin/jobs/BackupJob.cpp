@@ -72,7 +72,9 @@ QString RunVerifiedBackup(const QString &databasePath, const QString &localDBPat
 
     progress.step(QStringLiteral("Backing up %1").arg(databasePath));
     TBackupReport report;
-    TFbService(source).backup(server.serverName(written.path()), [&](const QString &line) {
+    TFbService(source, [&progress] {
+        return progress.cancelRequested();
+    }).backup(server.serverName(written.path()), [&](const QString &line) {
         report.addLine(line);
         progress.message(line);
     });

@@ -112,9 +112,10 @@ void VerifyBackup(const TServiceTarget &source, const TServerFolder &server, con
     // attachment's round trips cost no time of their own.
     std::future<QStringList> sourceList = std::async(std::launch::async, [&source] { return sourceTables(source); });
     progress.step(QStringLiteral("Checking the backup: restoring it into a scratch database"));
-    TFbService(source).restore(
-        server.serverName(backupFile), scratch.databasePath, [&](const QString &line) { progress.message(line); },
-        TFbService::TIndexes::LeaveInactive);
+    TFbService(source, [&progress] { return progress.cancelRequested(); })
+        .restore(
+            server.serverName(backupFile), scratch.databasePath, [&](const QString &line) { progress.message(line); },
+            TFbService::TIndexes::LeaveInactive);
     StopIfCancelled(progress);
 
     progress.step(QStringLiteral("Checking the backup: counting the rows of every table"));

@@ -2,13 +2,13 @@
 
 #include "database/FbCall.h"
 #include "database/LineSockets.h"
-#include "database/LinkWatch.h"
+#include "database/ProcessThread.h"
 #include "settings/uOrvoReg.h"
 #include "util/Errors.h"
 
-#include <algorithm>
+#include <chrono>
 #include <ibase.h>
-#include <iterator>
+#include <list>
 
 using namespace Firebird;
 
@@ -80,22 +80,25 @@ void DropDatabase(const QString &connectionString)
 {
     const QByteArray name = connectionString.toUtf8();
     const TDbLogin login = ServiceLogin();
-    IAttachment *attachment = Fb::call([&](ThrowStatusWrapper *st) {
-        IXpbBuilder *dpb = Fb::master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
-        struct Disposer
-        {
-            IXpbBuilder *b;
-            ~Disposer() { b->dispose(); }
-        } disposer{dpb};
-        dpb->insertTag(st, isc_dpb_utf8_filename);
-        dpb->insertString(st, isc_dpb_user_name, login.user.toUtf8().constData());
-        dpb->insertString(st, isc_dpb_password, login.password.toUtf8().constData());
-        dpb->insertInt(st, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
-        return Fb::TProvider()->attachDatabase(st, name.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
+    IAttachment *attachment = attachWatched(connectionString, [&] {
+        return Fb::call([&](ThrowStatusWrapper *st) {
+            IXpbBuilder *dpb = Fb::master()->getUtilInterface()->getXpbBuilder(st, IXpbBuilder::DPB, nullptr, 0);
+            struct Disposer
+            {
+                IXpbBuilder *b;
+                ~Disposer() { b->dispose(); }
+            } disposer{dpb};
+            dpb->insertTag(st, isc_dpb_utf8_filename);
+            dpb->insertString(st, isc_dpb_user_name, login.user.toUtf8().constData());
+            dpb->insertString(st, isc_dpb_password, login.password.toUtf8().constData());
+            dpb->insertInt(st, isc_dpb_connect_timeout, kConnectTimeoutSeconds);
+            return Fb::TProvider()->attachDatabase(st, name.constData(), dpb->getBufferLength(st), dpb->getBuffer(st));
+        });
     });
     try {
         // Releases the attachment when it works.
-        watchedCall(attachment, connectionString, [&](ThrowStatusWrapper *st) { attachment->dropDatabase(st); });
+        TLineState line;
+        watchedCall(line, connectionString, [&](ThrowStatusWrapper *st) { attachment->dropDatabase(st); });
     } catch (...) {
         attachment->release();
         throw;
@@ -121,7 +124,70 @@ QString TServiceTarget::connectionString() const
     return host.isEmpty() ? databasePath : host + QLatin1Char(':') + databasePath;
 }
 
-TFbService::TFbService(const TServiceTarget &target) : fTarget(target)
+// While a request of a session that may be cancelled waits, asks whether it is to be
+// cancelled, and cuts the session's line once it is and the request has waited past what
+// one takes on a line that carries it. One thread for every session in the process.
+class TFbService::TCancelWatch
+{
+public:
+    // A request's query waits at most a second for the service's output.
+    static constexpr qint64 kCarriedRequestMs = 5000;
+    static constexpr std::chrono::milliseconds kPoll{200};
+
+    // Watches service while it lives, when it can be cancelled and cut.
+    explicit TCancelWatch(TFbService &service)
+    {
+        if (!service.fCancelRequested || service.fSockets.empty())
+            return;
+        fService = &service;
+        threads().fThread.change([&] { threads().fWatched.push_back(fService); });
+    }
+    ~TCancelWatch()
+    {
+        if (!fService)
+            return;
+        std::lock_guard<std::mutex> lock(threads().fThread.mutex());
+        threads().fWatched.remove(fService);
+    }
+    TCancelWatch(const TCancelWatch &) = delete;
+    TCancelWatch &operator=(const TCancelWatch &) = delete;
+
+private:
+    struct TThread
+    {
+        std::list<TFbService *> fWatched;
+        // Last, so that it ends before the list goes.
+        TProcessThread fThread{[this](std::unique_lock<std::mutex> &lock) { loop(lock); }};
+
+        void loop(std::unique_lock<std::mutex> &lock)
+        {
+            while (!fThread.stopping()) {
+                // Under the lock, so that no request ends and its session goes meanwhile.
+                for (TFbService *service : fWatched)
+                    if (!service->fCutForCancel && service->callWaitingMs() >= kCarriedRequestMs
+                        && service->fCancelRequested()) {
+                        service->fCutForCancel = true;
+                        service->cutLine();
+                    }
+                if (fWatched.empty())
+                    fThread.changed().wait(lock);
+                else
+                    fThread.changed().wait_for(lock, kPoll);
+            }
+        }
+    };
+
+    static TThread &threads()
+    {
+        static TThread thread;
+        return thread;
+    }
+
+    TFbService *fService = nullptr;
+};
+
+TFbService::TFbService(const TServiceTarget &target, std::function<bool()> cancelRequested)
+    : fTarget(target), fCancelRequested(std::move(cancelRequested))
 {
     TSpb spb(IXpbBuilder::SPB_ATTACH);
     // Every text of this session is UTF-8. Without the tag the client on Windows reads
@@ -135,31 +201,61 @@ TFbService::TFbService(const TServiceTarget &target) : fTarget(target)
     spb.number(isc_spb_connect_timeout, kConnectTimeoutSeconds);
     const std::vector<unsigned char> bytes = spb.bytes();
     const QByteArray name = target.serviceName().toUtf8();
-    const std::vector<qintptr> before = target.host.isEmpty() ? std::vector<qintptr>() : processSockets();
-    fService = Fb::call([&](ThrowStatusWrapper *st) {
-        return Fb::TProvider()->attachServiceManager(st, name.constData(), unsigned(bytes.size()), bytes.data());
-    });
-    // The session offers no abort: its requests are bounded on the socket it opened.
-    if (!target.host.isEmpty()) {
-        const std::vector<qintptr> after = processSockets();
-        std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(fSockets));
-    }
+    // The session offers no cancel: its line is cut on the sockets it opened.
+    std::vector<qintptr> sockets;
+    fService = attachWatched(
+        target.connectionString(),
+        [&] {
+            return Fb::call([&](ThrowStatusWrapper *st) {
+                return Fb::TProvider()->attachServiceManager(st, name.constData(), unsigned(bytes.size()),
+                                                             bytes.data());
+            });
+        },
+        &sockets);
+    std::lock_guard<std::mutex> lock(fSocketsMutex);
+    fSockets = sockets;
 }
 
 template <class Work>
 void TFbService::request(Work &&work)
 {
-    watchedCall(TLinkWatch(fSockets), fTarget.connectionString(), std::forward<Work>(work));
+    const TCancelWatch watch(*this);
+    try {
+        watchedCall(fLine, fTarget.connectionString(), std::forward<Work>(work));
+    } catch (const EPosError &) {
+        if (fCutForCancel)
+            throw EAbort();
+        throw;
+    }
 }
 
 TFbService::~TFbService()
 {
     try {
         request([&](ThrowStatusWrapper *st) { fService->detach(st); });
-    } catch (const EPosError &) {
+    } catch (...) {
         // A session that cannot be closed cleanly is released all the same.
         fService->release();
     }
+    // Closed with the session: the numbers may be another socket's from now on.
+    std::lock_guard<std::mutex> lock(fSocketsMutex);
+    fSockets.clear();
+}
+
+qint64 TFbService::callWaitingMs() const
+{
+    return fLine.callWaitingMs();
+}
+
+void TFbService::cutLine()
+{
+    std::lock_guard<std::mutex> lock(fSocketsMutex);
+    if (fSockets.empty())
+        return;
+    // Marked before the request can fail, so that its failure is told as the lost line.
+    fLine.markLost();
+    for (qintptr socket : fSockets)
+        shutDownSocket(socket);
 }
 
 void TFbService::run(const std::vector<unsigned char> &spb, const LineSink &sink)

@@ -2,10 +2,13 @@
 // A session with a Firebird services manager: backup, restore and shutdown of a
 // database, with the service's own messages read line by line.
 #include "database/DbLogin.h"
+#include "database/LinkWatch.h"
 
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 namespace Firebird {
@@ -44,16 +47,20 @@ class TFbService
 public:
     using LineSink = std::function<void(const QString &line)>;
 
-    // Attaches to the target's services manager; EPosError with Firebird's message when refused.
-    explicit TFbService(const TServiceTarget &target);
+    // Attaches to the target's services manager; EPosError with Firebird's message when
+    // refused. cancelRequested, when given, is asked from another thread while a request
+    // waits on a server's line: once it holds and the request has waited past what one
+    // takes on a line that carries it, the line is cut (cutLine) and the request ends
+    // with EAbort, so that a cancel ends a session whose line went dead.
+    explicit TFbService(const TServiceTarget &target, std::function<bool()> cancelRequested = {});
     ~TFbService();
     TFbService(const TFbService &) = delete;
     TFbService &operator=(const TFbService &) = delete;
 
     // Each runs its service to the end, passing every message line to sink; a
-    // failure of the service arrives as EPosError with the service's message.
-    // A running service cannot be stopped from outside, so callers check for a
-    // cancel request between services.
+    // failure of the service arrives as EPosError with the service's message (with
+    // lostLinkText's when the line to the server was lost). A running service cannot be
+    // stopped from outside, so callers check for a cancel request between services.
     void backup(const QString &backupFile, const LineSink &sink);
     // A check copy that is thrown away needs its data, not its indexes: restoring it
     // with the indexes left inactive takes less than two thirds of the time.
@@ -64,13 +71,27 @@ public:
     void shutdownExclusive();
     void bringOnline();
 
+    // For another thread, while the session's own thread waits on the server, as
+    // TDbConnection's: how long the request now running has been waiting, in ms, 0 when
+    // none; and the session's line shut down, so that the request returns at once and it
+    // and every later one fail as on a lost line. A session of the engine in this process
+    // has no line to cut.
+    qint64 callWaitingMs() const;
+    void cutLine();
+
 private:
+    class TCancelWatch;
+
     void run(const std::vector<unsigned char> &spb, const LineSink &sink);
-    // Runs one request of the session, its wait bounded as a database call's is.
+    // Runs one request of the session as its line's running call.
     template <class Work>
     void request(Work &&work);
 
     TServiceTarget fTarget;
     Firebird::IService *fService = nullptr;
+    TLineState fLine;
+    std::mutex fSocketsMutex;
     std::vector<qintptr> fSockets; // the session's own, on a server's line
+    std::function<bool()> fCancelRequested;
+    std::atomic<bool> fCutForCancel{false};
 };

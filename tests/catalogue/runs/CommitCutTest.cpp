@@ -1,14 +1,16 @@
 // The line to the server cut at the changeover's commit: whether the server got the
-// commit or not, the operator is told that the outcome is unknown, the record is written
-// all the same and marked so, and a revert with it puts back exactly what did change. A
-// line that goes dead without closing is told the same way, within half a minute; once
-// it comes back, the run's own lost attachment does not keep the trigger off.
+// commit or not, the operator is told that the outcome is unknown and the line lost, the
+// record is written all the same and marked so, and a revert with it puts back exactly
+// what did change. A line that goes dead without closing (the loopback of the test's own
+// network namespace taken down: in-private-network.sh) is told the same way, within half
+// a minute; once it comes back, the run's own lost attachment does not keep the trigger off.
 #include "catalogue/changeover/ChangeRecord.h"
 #include "catalogue/changeover/ChangeoverUpdate.h"
 #include "catalogue/runs/ChangeoverRun.h"
 #include "catalogue/runs/RevertRun.h"
 #include "database/DbConnection.h"
 #include "database/DbStatement.h"
+#include "database/LineSockets.h"
 #include "database/LinkWatch.h"
 #include "database/testing/TestDatabase.h"
 #include "database/testing/relay/LoopbackRelay.h"
@@ -16,6 +18,7 @@
 #include "tests/catalogue/changeover/ChangeoverSite.h"
 #include "tests/catalogue/changeover/DialogLog.h"
 #include "tests/catalogue/changeover/PrivateServer.h"
+#include "tests/database/PrivateNetwork.h"
 #include "tests/support/ClockGuard.h"
 #include "tests/support/MainLogSandbox.h"
 #include "tests/support/TempRegistry.h"
@@ -46,8 +49,8 @@ struct CutCase
     // Done just before the commit is sent.
     std::function<void(TLoopbackRelay &)> cut;
     bool committed;
-    bool relayGone;  // the program cannot reconnect: the trigger stays off
-    bool lineSilent; // the commit's answer is waited for until the bound, then the server named
+    bool relayGone; // the program cannot reconnect: the trigger stays off
+    bool lineDead;  // every packet dropped until the run has ended: needs a private network
     const char *revertReport;
 };
 
@@ -156,6 +159,9 @@ class CommitCut : public CutLine, public ::testing::WithParamInterface<CutCase>
 TEST_P(CommitCut, TellsTheOutcomeAsUnknownAndTheRecordPutsBackWhatChanged)
 {
     const CutCase &c = GetParam();
+    const QString why = whyNoPrivateNetwork();
+    if (c.lineDead && !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     const QString record = changeRecordPath(backup(kChangeoverBackup));
     // The client library holds back the frees of statements and sends them just before
     // its next request; a ping sends them, so that the commit goes out on its own.
@@ -167,8 +173,10 @@ TEST_P(CommitCut, TellsTheOutcomeAsUnknownAndTheRecordPutsBackWhatChanged)
     });
     // The operator is told within half a minute, whatever the line does.
     EXPECT_LT(run.elapsed(), 30000);
+    if (c.lineDead)
+        setLoopback(true);
     ASSERT_EQ(seen.size(), 2) << seen.join("\n").toStdString();
-    EXPECT_EQ(seen[1].contains(lostLinkText(relayedPath())), c.lineSilent) << seen[1].toStdString();
+    EXPECT_TRUE(seen[1].contains(lostLinkText(relayedPath()))) << seen[1].toStdString();
     EXPECT_TRUE(seen[1].startsWith(kUnknown + "\r\n\r\n")) << seen[1].toStdString();
     EXPECT_EQ(seen[1].contains(kTriggerLeftOff), c.relayGone) << seen[1].toStdString();
     EXPECT_TRUE(seen[1].endsWith("\r\n\r\nThe program closes now. To find out, start it again: its tree lists what "
@@ -192,6 +200,12 @@ TEST_P(CommitCut, TellsTheOutcomeAsUnknownAndTheRecordPutsBackWhatChanged)
     if (c.relayGone) {
         fRelay.stop();
         fRelay.start(fRelayPort);
+        // The server ends the lost attachment once the relay's end of it closes; its
+        // mark would hold the revert up until then.
+        QElapsedTimer ending;
+        ending.start();
+        while (markedAttachments(directPath()) > 0 && ending.elapsed() < 10000)
+            QThread::msleep(50);
     }
     seen = revert(record, "7-230905150000.fbk", 0);
     ASSERT_EQ(seen.size(), 2) << seen.join("\n").toStdString();
@@ -220,8 +234,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "Put back: 0 rows.\r\nAlready at their old codes (never changed, or put back before): 9 "
                 "rows.\r\nLeft as they are, changed since the record was made: 0 rows.\r\n\r\n"},
         // The line goes dead without closing: neither the commit's answer nor a new
-        // connection ever comes, so only the bounds end the waits.
-        CutCase{"AndTheLineGoesDead", [](TLoopbackRelay &relay) { relay.freeze(); }, false, true, true,
+        // connection ever comes, so only the system's bound on a silent line and the
+        // connect bound end the waits.
+        CutCase{"AndTheLineGoesDead", [](TLoopbackRelay &) { setLoopback(false); }, false, true, true,
                 "Put back: 0 rows.\r\nAlready at their old codes (never changed, or put back before): 9 "
                 "rows.\r\nLeft as they are, changed since the record was made: 0 rows.\r\n\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -251,6 +266,15 @@ TEST_F(CutLine, AnotherCopysRunBegunMeanwhileKeepsTheTriggerOff)
     EXPECT_FALSE(departmentTriggerActive(directPath()));
 }
 
+// A connect of this process that the server has not accepted yet.
+bool connecting()
+{
+    for (qintptr socket : processSockets())
+        if (isConnecting(socket))
+            return true;
+    return false;
+}
+
 // The line goes dead at the commit and comes back once the run has given up on it and
 // attaches anew; the lost attachment's end never reaches the server, which still lists it
 // with the run's mark. The run ends it as its own rather than take it for another copy:
@@ -258,19 +282,28 @@ TEST_F(CutLine, AnotherCopysRunBegunMeanwhileKeepsTheTriggerOff)
 // for a revert, with the record that run left.
 TEST_F(CutLine, ALineBackAfterGoingDeadFindsTheRunsOwnLostAttachment)
 {
+    const QString why = whyNoPrivateNetwork();
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     std::thread thaw;
     QString thawError;
     int markedAtReattach = -1;
-    // Run on the run's connection just before its commit goes out.
+    // Run on the run's connection just before its commit goes out: every packet is dropped
+    // until the run, having lost the line, tries to attach anew. The relay then holds the
+    // new connection until the server's list has been read.
     const auto deadUntilReattach = [&] {
-        const std::int64_t connections = fRelay.connections();
-        fRelay.freeze();
-        thaw = std::thread([&, connections] {
+        setLoopback(false);
+        thaw = std::thread([&] {
             QElapsedTimer waited;
             waited.start();
-            while (fRelay.connections() == connections && waited.elapsed() < 60000)
-                QThread::msleep(50);
+            while (!connecting() && waited.elapsed() < 60000)
+                QThread::msleep(20);
             try {
+                const std::int64_t connections = fRelay.connections();
+                fRelay.freeze();
+                setLoopback(true);
+                while (fRelay.connections() == connections && waited.elapsed() < 60000)
+                    QThread::msleep(20);
                 markedAtReattach = markedAttachments(directPath());
             } catch (const std::exception &e) {
                 thawError = errorText(e);
