@@ -2,7 +2,6 @@
 
 #include "database/DbPrivate.h"
 #include "database/FbCall.h"
-#include "database/ServedWait.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -42,7 +41,7 @@ void fillConnectBlock(ThrowStatusWrapper *status, TParamBlock &dpb, const TDbLog
 
 // Attaches (or creates) with attach(status) as the line's running call, the system
 // watching the line it opens; a server that did not answer within the connect bound is
-// named, as the client library's own words do not. The window paints meanwhile.
+// named, as the client library's own words do not.
 template <class Attach>
 Firebird::IAttachment *attachBounded(TLineState &line, const QString &path, Attach &&attach)
 {
@@ -50,7 +49,7 @@ Firebird::IAttachment *attachBounded(TLineState &line, const QString &path, Atta
     QElapsedTimer waited;
     waited.start();
     try {
-        return runServingEventsFor([&] { return attachWatched(path, [&] { return Fb::call(attach); }); });
+        return attachWatched(path, [&] { return Fb::call(attach); });
     } catch (const EPosError &e) {
         if (serverOf(path).isEmpty() || waited.elapsed() < kConnectTimeoutSeconds * 1000)
             throw;

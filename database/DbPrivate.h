@@ -37,10 +37,9 @@ struct TDbConnection::Private
     Firebird::IAttachment *requireAttachment() const;
     // Runs work(Firebird::ThrowStatusWrapper *) on the attachment as its line's running call.
     template <class Work>
-    auto call(Work &&work, TCallPlace place = TCallPlace::ServingEvents)
-        -> decltype(work(static_cast<Firebird::ThrowStatusWrapper *>(nullptr)))
+    auto call(Work &&work) -> decltype(work(static_cast<Firebird::ThrowStatusWrapper *>(nullptr)))
     {
-        return watchedCall(line, path, std::forward<Work>(work), place);
+        return watchedCall(line, path, std::forward<Work>(work));
     }
     // The active transaction, started with default options when there is none.
     Firebird::ITransaction *activeTransaction(TDbConnection &owner);

@@ -348,9 +348,8 @@ void TDbStatement::next()
         d->rowValid = false;
         return;
     }
-    // Most fetches are served from the rows the client already holds.
-    const int result = d->connection->d->call(
-        [&](ThrowStatusWrapper *status) { return d->cursor->fetchNext(status, d->row.data()); }, TCallPlace::InPlace);
+    const int result =
+        d->connection->d->call([&](ThrowStatusWrapper *status) { return d->cursor->fetchNext(status, d->row.data()); });
     d->rowValid = result == Firebird::IStatus::RESULT_OK;
     if (!d->rowValid)
         d->closeCursor(); // all rows read: give the cursor back at once

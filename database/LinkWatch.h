@@ -9,7 +9,6 @@
 // below shows such a thread how long the call under way has waited.
 #include "database/FbCall.h"
 #include "database/LineSockets.h"
-#include "database/ServedWait.h"
 
 #include <QString>
 #include <atomic>
@@ -157,20 +156,11 @@ auto lineCall(TLineState &line, const QString &databasePath, Work &&work)
     });
 }
 
-// Where a call runs when made on the application's thread: handed to the database thread
-// while the window's events are served, or in place, for calls that mostly end at once (a
-// fetch from the rows the client holds), where the hand-over would cost more than the call.
-enum class TCallPlace { ServingEvents, InPlace };
-
-// Runs work on the line as lineCall does, marked as the line's running call, with the
-// application's events served meanwhile unless told otherwise.
+// Runs work on the line as lineCall does, marked as the line's running call.
 template <class Work>
-auto watchedCall(TLineState &line, const QString &databasePath, Work &&work,
-                 TCallPlace place = TCallPlace::ServingEvents)
+auto watchedCall(TLineState &line, const QString &databasePath, Work &&work)
     -> decltype(work(static_cast<Firebird::ThrowStatusWrapper *>(nullptr)))
 {
     const TLineState::TCall running(&line);
-    if (place == TCallPlace::InPlace)
-        return lineCall(line, databasePath, std::forward<Work>(work));
-    return runServingEventsFor([&] { return lineCall(line, databasePath, work); });
+    return lineCall(line, databasePath, std::forward<Work>(work));
 }
