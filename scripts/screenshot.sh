@@ -2,7 +2,9 @@
 # Regenerates every screenshot of the README in docs/screenshots/: the main window
 # on a generated demo site (default look and the shipped "Harbour" style), the
 # question the Proceed button asks, and the offer at start to switch on a department
-# trigger that an interrupted changeover left off, from the program run under Xvfb;
+# trigger that an interrupted changeover left off, the run panel while a changeover
+# works (and while the server works long on one step) and what Stop says, from the
+# program run under Xvfb;
 # then the Windows build under Wine: its error box without a Firebird client (from
 # scripts/smoke-windows.sh) and the ticked window and final message of the whole job
 # (from scripts/e2e-windows.sh). The Windows part builds Qt and the Firebird client
@@ -95,6 +97,53 @@ shoot_trigger_offer() {
   return $status
 }
 
+# A run at work: a trigger on the products makes each row cost the server <loops> turns
+# of a loop; the first department ticked, Proceed answered Yes, the run panel saved
+# after <wait> seconds, then Stop and the message it gives.
+shoot_run() {
+  local loops=$1 wait=$2 panel=$3 stopped=${4:-} main dialog status=0
+  pordane_set_skin "$SITE" ""
+  cp "$SITE/demo.fdb" "$SITE/demo-before-run.fdb"
+  isql-fb -q -user sysdba -password quillsong "$SITE/demo.fdb" <<SQL
+set term ^;
+create trigger SLOW_PRODUCTS for TBL_PRODUCTS active before update as
+declare i integer = 0;
+begin
+  while (i < $loops) do i = i + 1;
+end^
+set term ;^
+commit;
+SQL
+  "$PROGRAM" >"$SITE/program.log" 2>&1 &
+  local pid=$!
+  main=$(pordane_find_window '^Pordane 2023$' 60) || { echo "the main window did not come up" >&2; return 1; }
+  sleep 1
+  pordane_geometry "$main"
+  local mx=$WX my=$WY mw=$WW mh=$WH
+  # The first department's box.
+  pordane_click $((mx + 36)) $((my + 95))
+  pordane_click_proceed "$main"
+  dialog=$(pordane_find_window '^Pordane2020$' 20) || { echo "Proceed asked no question" >&2; return 1; }
+  pordane_click_dialog_button "$dialog" 2
+  sleep "$wait"
+  "$GRAB" "$OUT/$panel" "$mx" "$my" "$mw" "$mh"
+  pordane_click_stop "$main"
+  dialog=$(pordane_find_window '^Pordane2020$' 60) || { echo "Stop gave no message" >&2; status=1; }
+  if [ -n "${dialog:-}" ]; then
+    sleep 0.5
+    if [ -n "$stopped" ]; then
+      pordane_geometry "$dialog"
+      "$GRAB" "$OUT/$stopped" "$WX" "$WY" "$WW" "$WH"
+    fi
+    xdotool key Return
+  fi
+  pordane_wait_exit "$pid" 30 || { echo "the program did not end" >&2; status=1; }
+  mv "$SITE/demo-before-run.fdb" "$SITE/demo.fdb"
+  return $status
+}
+
 shoot "" main-window.png question-dialog.png
 shoot Harbour.style main-window-harbour.png
+shoot_run 1500000 5 run-panel.png run-stopped.png
+shoot_run 600000000 25 run-panel-server-working.png
 shoot_trigger_offer trigger-off-question.png trigger-switched-on.png

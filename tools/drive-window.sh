@@ -45,6 +45,11 @@ pordane_click_close() {
   pordane_geometry "$1"
   pordane_click $((WX + 698)) $((WY + 554))
 }
+# The run panel's Stop, at the button bar's left while a run works.
+pordane_click_stop() {
+  pordane_geometry "$1"
+  pordane_click $((WX + 60)) $((WY + 554))
+}
 pordane_click_proceed() {
   pordane_geometry "$1"
   pordane_click $((WX + 596)) $((WY + 554))

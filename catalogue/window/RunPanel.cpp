@@ -18,8 +18,10 @@ QLabel *line(QWidget *parent, const char *name, bool bold)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
+    label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     QFont font = label->font();
     font.setBold(bold);
+    font.setPixelSize(12);
     label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: white;"));
     return label;
@@ -56,16 +58,28 @@ TRunPanel::TRunPanel(QWidget *parent) : QWidget(parent)
     fStop->setFixedSize(100, 45);
     fStop->setCursor(Qt::PointingHandCursor);
     row->addWidget(fStop);
+    // The step and its figures on one line, the server's silence wrapped below: three
+    // lines fit the button bar.
     auto *lines = new QVBoxLayout;
     lines->setSpacing(0);
+    auto *stepLine = new QHBoxLayout;
+    stepLine->setSpacing(10);
     fStep = line(this, "lbRunStep", true);
     fDetail = line(this, "lbRunDetail", false);
     fServer = line(this, "lbRunServer", false);
+    fServer->setWordWrap(true);
     fServer->hide();
-    lines->addWidget(fStep);
-    lines->addWidget(fDetail);
+    // The step is short and always whole; the rest takes what room is left.
+    fStep->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    stepLine->addWidget(fStep);
+    stepLine->addWidget(fDetail, 1);
+    lines->addStretch(1);
+    lines->addLayout(stepLine);
     lines->addWidget(fServer);
+    lines->addStretch(1);
     row->addLayout(lines, 1);
+    // The panel takes the bar's free room and never pushes its buttons aside.
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     connect(fStop, &QPushButton::clicked, this, &TRunPanel::stopClicked);
 }
 

@@ -41,7 +41,8 @@ void TfmMain::FormCreate()
     setUpGrid();
     fRunPanel = new TRunPanel(pnButtonBar);
     fRunPanel->hide();
-    static_cast<QBoxLayout *>(pnButtonBar->layout())->insertWidget(0, fRunPanel, 1);
+    // Ahead of the bar's stretch, and taking all of its room.
+    static_cast<QBoxLayout *>(pnButtonBar->layout())->insertWidget(0, fRunPanel, 1000);
     connect(fRunPanel, &TRunPanel::stopClicked, this, &TfmMain::stopWork);
     fRunPanelTimer = new QTimer(this);
     fRunPanelTimer->setInterval(kRunPanelRefreshMs);
