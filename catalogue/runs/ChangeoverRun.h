@@ -37,6 +37,8 @@ public:
     TChangeoverEnd run();
 
 private:
+    class TSteps;
+
     bool allowedNow() const;
 
     TChangeoverContext fContext;

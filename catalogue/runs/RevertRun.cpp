@@ -10,7 +10,7 @@
 #include "catalogue/core/RunProgress.h"
 #include "catalogue/data/SiteID.h"
 #include "catalogue/runs/LastUsedDatabase.h"
-#include "catalogue/runs/RunChecks.h"
+#include "catalogue/runs/RunSteps.h"
 #include "database/DbConnection.h"
 #include "database/DbStatement.h"
 #include "dialogs/AdvDialogs.h"
@@ -68,113 +68,115 @@ TRevertRun::TRevertRun(QString recordPath, TChangeoverBackup backup)
 {
 }
 
+namespace {
+
+// The revert's part in the steps every run takes, on a connection of its own.
+class TRevertSteps : public TRunSteps
+{
+public:
+    explicit TRevertSteps(const QString &recordPath) : fRecordPath(recordPath) {}
+
+    TDbConnection conx;
+    TDbStatement q1{conx};
+
+    QString markName() const override { return QStringLiteral("Revert"); }
+    QString logNeededText() const override
+    {
+        return QStringLiteral("Nothing was changed: the revert needs the main log, which names its change record "
+                              "and lists the rows put back should the record fail.");
+    }
+    std::optional<TChangeoverEnd> checkRun() override
+    {
+        try {
+            fRecorded = readChangeRecord(fRecordPath);
+            openLastUsedDatabase(conx);
+            const qint32 siteID = readSiteID(q1);
+            conx.commit();
+            if (!sameDatabase(fRecorded.database, conx.database()) || fRecorded.siteID != siteID) {
+                ErrorDlg(QStringLiteral("The change record \"%1\" was made for the database \"%2\" of site %3, but "
+                                        "the back-office settings name the database \"%4\" of site %5.\r\n\r\n"
+                                        "Nothing was changed.")
+                             .arg(fRecordPath, fRecorded.database)
+                             .arg(fRecorded.siteID)
+                             .arg(conx.database())
+                             .arg(siteID));
+                return TChangeoverEnd::Refused;
+            }
+            checkRecordedCodes(q1, fRecorded.rows, fRecordPath);
+            conx.commit();
+        } catch (const std::exception &e) {
+            ErrorDlg(errorText(e) + QStringLiteral("\r\n\r\nNothing was changed."));
+            return TChangeoverEnd::Refused;
+        }
+        return std::nullopt;
+    }
+    bool ask() override
+    {
+        const QString listed = fRecorded.outcomeUnknown
+            ? QStringLiteral("%1 to be changed on %2 (%3), whose commit failed: they may have changed or not")
+            : QStringLiteral("%1 changed on %2 (%3)");
+        return QuestionDlg(
+                   QStringLiteral("The change record \"%1\" lists %2.\r\n\r\n"
+                                  "Each gets its old VAT codes back where it still holds the codes the record gave "
+                                  "it; rows changed since are left as they are. A backup is made first.\r\n\r\n"
+                                  "Do you wish to proceed?")
+                       .arg(fRecordPath,
+                            listed.arg(rowsText(fRecorded.rows.size()),
+                                       fRecorded.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                                       fRecorded.madeBy)))
+            == mrYes;
+    }
+    qint32 siteID() const override { return fRecorded.siteID; }
+    TChangeoverOutcome rewrite(TRunMark &mark) override
+    {
+        TRunProgress::step(QStringLiteral("Putting back %1").arg(rowsText(fRecorded.rows.size())), true,
+                           fRecorded.rows.size());
+        return rewriteWithTriggerOff(
+            conx, q1,
+            [&] {
+                fWalk = runRevert(conx, fRecorded.rows);
+                return fWalk.putBack;
+            },
+            &mark);
+    }
+    TChangeoverEnd report(const TChangeoverOutcome &outcome, const QString &backupFile) override
+    {
+        if (!outcome.changed && !outcome.unknown) {
+            ErrorDlg(outcome.failure);
+            return TChangeoverEnd::Failed;
+        }
+        const QString recordLine = keepRunRecord(outcome, conx.database(), fRecorded.siteID,
+                                                 QStringLiteral("Revert of ") + fRecordPath, backupFile);
+        logLeft(fRecordPath, fWalk.left);
+        if (outcome.unknown) {
+            ErrorDlg(outcome.failure
+                     + QStringLiteral("\r\n\r\nTo find out, and to finish the revert, give the program the record "
+                                      "\"%1\" again: only rows still at the codes it gave them are put back.\r\n\r\n")
+                           .arg(fRecordPath)
+                     + recordLine);
+            return TChangeoverEnd::Failed;
+        }
+        const QString report = QStringLiteral("Put back: %1.\r\n%2%3\r\n\r\n%4")
+                                   .arg(rowsText(fWalk.putBack.size()), atOldCodesText(fWalk.atOldCodes),
+                                        leftText(fWalk.left), recordLine);
+        if (!outcome.failure.isEmpty()) {
+            ErrorDlg(outcome.failure + QStringLiteral("\r\n\r\n") + report);
+            return TChangeoverEnd::Failed;
+        }
+        InformationDlg(report);
+        return TChangeoverEnd::Done;
+    }
+
+private:
+    QString fRecordPath;
+    TChangeRecord fRecorded;
+    TRevertWalk fWalk;
+};
+
+} // namespace
+
 int TRevertRun::run()
 {
-    // The main log names the revert's own record and, should that fail, is the only list
-    // of the rows put back: no run without it.
-    try {
-        CLog::checkWritable();
-    } catch (const std::exception &e) {
-        ErrorDlg(QStringLiteral("Nothing was changed: the revert needs the main log, which names its change record "
-                                "and lists the rows put back should the record fail.\r\n\r\n")
-                 + errorText(e));
-        return 1;
-    }
-    TDbConnection conx;
-    TDbStatement q1(conx);
-    TChangeRecord recorded;
-    try {
-        recorded = readChangeRecord(fRecordPath);
-        openLastUsedDatabase(conx);
-        const qint32 siteID = readSiteID(q1);
-        conx.commit();
-        if (!sameDatabase(recorded.database, conx.database()) || recorded.siteID != siteID) {
-            ErrorDlg(QStringLiteral("The change record \"%1\" was made for the database \"%2\" of site %3, but the "
-                                    "back-office settings name the database \"%4\" of site %5.\r\n\r\n"
-                                    "Nothing was changed.")
-                         .arg(fRecordPath, recorded.database)
-                         .arg(recorded.siteID)
-                         .arg(conx.database())
-                         .arg(siteID));
-            return 1;
-        }
-        checkRecordedCodes(q1, recorded.rows, fRecordPath);
-        conx.commit();
-    } catch (const std::exception &e) {
-        ErrorDlg(errorText(e) + QStringLiteral("\r\n\r\nNothing was changed."));
-        return 1;
-    }
-
-    const QString listed = recorded.outcomeUnknown
-        ? QStringLiteral("%1 to be changed on %2 (%3), whose commit failed: they may have changed or not")
-        : QStringLiteral("%1 changed on %2 (%3)");
-    if (QuestionDlg(
-            QStringLiteral("The change record \"%1\" lists %2.\r\n\r\n"
-                           "Each gets its old VAT codes back where it still holds the codes the record gave "
-                           "it; rows changed since are left as they are. A backup is made first.\r\n\r\n"
-                           "Do you wish to proceed?")
-                .arg(fRecordPath,
-                     listed.arg(rowsText(recorded.rows.size()),
-                                recorded.time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")), recorded.madeBy)))
-        != mrYes)
-        return 0;
-
-    TRunProgress::step(QStringLiteral("Checking the database"), false);
-    if (const TRunRefusal refusal = checkBeforeBackup(conx, q1); !refusal.text.isEmpty()) {
-        ErrorDlg(refusal.text);
-        return 1;
-    }
-
-    // Held until the trigger is on again, as for the changeover.
-    TRunMark mark(conx, QStringLiteral("Revert"));
-    if (mark.other()) {
-        ErrorDlg(otherRunRefusal(conx, *mark.other()));
-        return 1;
-    }
-
-    TRunProgress::step(QStringLiteral("Backing up the database"), false);
-    const TRunBackup backup = backUpBeforeRun(fBackup, conx, recorded.siteID);
-    if (const std::optional<TChangeoverEnd> end = endWithoutBackup(backup))
-        return exitStatusAfter(*end);
-
-    TRunProgress::step(QStringLiteral("Putting back %1").arg(rowsText(recorded.rows.size())), true,
-                       recorded.rows.size());
-    TRevertWalk walk;
-    const TChangeoverOutcome outcome = rewriteWithTriggerOff(
-        conx, q1,
-        [&] {
-            walk = runRevert(conx, recorded.rows);
-            return walk.putBack;
-        },
-        &mark);
-    mark.release();
-    if (outcome.stopped && !outcome.triggerLeftOff) {
-        InformationDlg(outcome.failure);
-        return 0;
-    }
-    if (!outcome.changed && !outcome.unknown) {
-        ErrorDlg(outcome.failure);
-        return 1;
-    }
-
-    const QString recordLine = keepRunRecord(outcome, conx.database(), recorded.siteID,
-                                             QStringLiteral("Revert of ") + fRecordPath, *backup.file);
-    logLeft(fRecordPath, walk.left);
-    if (outcome.unknown) {
-        ErrorDlg(outcome.failure
-                 + QStringLiteral("\r\n\r\nTo find out, and to finish the revert, give the program the record \"%1\" "
-                                  "again: only rows still at the codes it gave them are put back.\r\n\r\n")
-                       .arg(fRecordPath)
-                 + recordLine);
-        return 1;
-    }
-    const QString report =
-        QStringLiteral("Put back: %1.\r\n%2%3\r\n\r\n%4")
-            .arg(rowsText(walk.putBack.size()), atOldCodesText(walk.atOldCodes), leftText(walk.left), recordLine);
-    if (!outcome.failure.isEmpty()) {
-        ErrorDlg(outcome.failure + QStringLiteral("\r\n\r\n") + report);
-        return 1;
-    }
-    InformationDlg(report);
-    return 0;
+    TRevertSteps steps(fRecordPath);
+    return exitStatusAfter(takeRunSteps(steps, steps.conx, steps.q1, fBackup));
 }

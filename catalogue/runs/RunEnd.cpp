@@ -2,5 +2,5 @@
 
 int exitStatusAfter(TChangeoverEnd end)
 {
-    return end == TChangeoverEnd::Failed ? 1 : 0;
+    return end == TChangeoverEnd::Failed || end == TChangeoverEnd::Refused ? 1 : 0;
 }

@@ -252,7 +252,8 @@ TEST_F(ChangeoverRunTest, AMainLogThatCannotBeWrittenIsRefusedBeforeAnythingIsDo
     EXPECT_TRUE(departmentTriggerActive(db.path()));
 }
 
-// The database lacks the trigger the run must switch off: refused before any backup.
+// The database lacks the trigger the run must switch off: refused before the question,
+// and so before any backup.
 TEST_F(ChangeoverRunTest, AMissingTriggerIsRefusedBeforeTheBackup)
 {
     TTestDatabase db(siteSql());
@@ -262,10 +263,10 @@ TEST_F(ChangeoverRunTest, AMissingTriggerIsRefusedBeforeTheBackup)
     EXPECT_EQ(run(&db, {Bar}, seededSelection(), true), TChangeoverEnd::WindowStays);
 
     EXPECT_TRUE(backups.isEmpty());
-    ASSERT_EQ(dialogs.seen.size(), 2) << dialogs.seen.join("\n").toStdString();
-    EXPECT_TRUE(dialogs.seen[1].startsWith(
+    ASSERT_EQ(dialogs.seen.size(), 1) << dialogs.seen.join("\n").toStdString();
+    EXPECT_TRUE(dialogs.seen[0].startsWith(
         "Error: Nothing was backed up and no VAT code was changed: the database has no department trigger TAU_DEPT"))
-        << dialogs.seen[1].toStdString();
+        << dialogs.seen[0].toStdString();
     EXPECT_EQ(rows(db.path()), baselineRows());
 }
 

@@ -104,8 +104,8 @@ TEST(ChangeoverServerStop, MidUpdateLeavesEverythingAsItWasAndSaysSo)
     server.stop();
 }
 
-// The server went away while the operator was ticking: no backup is made for an update
-// that could not run, and the operator is told to start the program again.
+// The server went away while the operator was ticking: no question is asked and no backup
+// made for an update that could not run, and the operator is told to start the program again.
 TEST(ChangeoverServerStop, LostConnectionBeforeTheBackupMakesNone)
 {
     TempRegistry registry;
@@ -129,13 +129,11 @@ TEST(ChangeoverServerStop, LostConnectionBeforeTheBackupMakesNone)
     EXPECT_EQ(run.run(), TChangeoverEnd::Failed);
 
     EXPECT_EQ(backups, 0);
-    ASSERT_EQ(dialogs.seen.size(), 2) << dialogs.seen.join("\n").toStdString();
-    EXPECT_EQ(dialogs.seen[0],
-              confirmWith("Ticked: 1 department, 0 sub-departments, 0 third-level departments, 0 products."));
-    EXPECT_TRUE(dialogs.seen[1].startsWith("Error: The connection to the database was lost: nothing was backed up "
+    ASSERT_EQ(dialogs.seen.size(), 1) << dialogs.seen.join("\n").toStdString();
+    EXPECT_TRUE(dialogs.seen[0].startsWith("Error: The connection to the database was lost: nothing was backed up "
                                            "and no VAT code was changed."))
-        << dialogs.seen[1].toStdString();
-    EXPECT_TRUE(dialogs.seen[1].contains("start it again")) << dialogs.seen[1].toStdString();
+        << dialogs.seen[0].toStdString();
+    EXPECT_TRUE(dialogs.seen[0].contains("start it again")) << dialogs.seen[0].toStdString();
     EXPECT_EQ(rows(db.path()), baselineRows());
 }
 

@@ -171,15 +171,15 @@ protected:
         });
     }
 
-    // The same with the operator pressing the first button of the run's two dialogs; each
-    // dialog's text up to `end` goes to `seen`.
-    int runPressingFirst(QStringList &seen, QChar end)
+    // The same with the operator pressing the first button of the run's dialogs (two, or
+    // as many as given); each dialog's text up to `end` goes to `seen`.
+    int runPressingFirst(QStringList &seen, QChar end, std::size_t dialogs = 2)
     {
         const auto pressFirst = answerAs<TMessageForm>([&seen, end](TMessageForm *form) {
             seen << form->MsgLabel->text().section(end, 0, 0);
             QTest::mouseClick(form->buttons().first(), Qt::LeftButton);
         });
-        NextDialogs operatorAtDialogs({pressFirst, pressFirst});
+        NextDialogs operatorAtDialogs(std::vector<NextDialogs::Answer>(dialogs, pressFirst));
         return runProgram();
     }
 
@@ -271,15 +271,12 @@ TEST_F(InputDuringRun, CloseClickedDuringARefusedRunEndsTheProgramAfterIt)
     });
     QStringList seen;
     THangWatch watch;
-    const int status = runPressingFirst(seen, QLatin1Char(':'));
+    const int status = runPressingFirst(seen, QLatin1Char(':'), 1);
 
     EXPECT_FALSE(watch.hung);
     EXPECT_TRUE(clickAtRefusal.happened);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(seen,
-              QStringList({"All checked departments and all checked products\nwill change sales/purchases VAT "
-                           "from 9% to 13.5%.\n\nDo you wish to proceed?\n\nTicked",
-                           "Nothing was backed up and no VAT code was changed"}));
+    EXPECT_EQ(seen, QStringList({"Nothing was backed up and no VAT code was changed"}));
     EXPECT_TRUE(backupFiles().isEmpty());
 }
 

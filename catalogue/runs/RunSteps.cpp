@@ -1,0 +1,54 @@
+#include "catalogue/runs/RunSteps.h"
+
+#include "catalogue/changeover/RunMark.h"
+#include "catalogue/core/RunProgress.h"
+#include "catalogue/runs/RunChecks.h"
+#include "database/DbConnection.h"
+#include "dialogs/AdvDialogs.h"
+#include "log/uLog.h"
+#include "util/Errors.h"
+
+TChangeoverEnd takeRunSteps(TRunSteps &run, TDbConnection &conx, TDbStatement &q1, const TChangeoverBackup &backup)
+{
+    // The main log names the change record and, should the record fail, is the only list
+    // of the changed rows: no run without it.
+    try {
+        CLog::checkWritable();
+    } catch (const std::exception &e) {
+        ErrorDlg(run.logNeededText() + QStringLiteral("\r\n\r\n") + errorText(e));
+        return TChangeoverEnd::Refused;
+    }
+    if (const std::optional<TChangeoverEnd> end = run.checkRun())
+        return *end;
+
+    TRunProgress::step(QStringLiteral("Checking the database"), false);
+    const TRunRefusal refusal = checkBeforeBackup(conx, q1);
+    if (!refusal.text.isEmpty()) {
+        ErrorDlg(refusal.text);
+        return refusal.lineLost ? TChangeoverEnd::Failed : TChangeoverEnd::Refused;
+    }
+    if (!run.ask())
+        return TChangeoverEnd::WindowStays;
+
+    // Held until the trigger is on again, so that no other copy of the program switches it
+    // on under these updates, nor runs its own between them.
+    TRunMark mark(conx, run.markName());
+    if (mark.other()) {
+        ErrorDlg(otherRunRefusal(conx, *mark.other()));
+        return TChangeoverEnd::Refused;
+    }
+
+    TRunProgress::step(QStringLiteral("Backing up the database"), false);
+    const TRunBackup written = backUpBeforeRun(backup, conx, run.siteID());
+    if (const std::optional<TChangeoverEnd> end = endWithoutBackup(written))
+        return *end;
+
+    const TChangeoverOutcome outcome = run.rewrite(mark);
+    mark.release();
+    if (outcome.stopped && !outcome.triggerLeftOff) {
+        InformationDlg(outcome.failure);
+        return TChangeoverEnd::Cancelled;
+    }
+    TRunProgress::step(QStringLiteral("Writing the change record"), false);
+    return run.report(outcome, *written.file);
+}
