@@ -2,7 +2,6 @@
 
 #include "catalogue/core/Selection.h"
 #include "catalogue/core/ShownName.h"
-#include "util/uUtils.h"
 
 namespace {
 
@@ -41,6 +40,7 @@ void TProductTable::loadNode(const TSelection &selection, int node)
 {
     beginResetModel();
     fRows.clear();
+    fSelection = &selection;
     if (node >= 0 && node < selection.nodeCount()) {
         const QList<int> &products = selection.productsOf(node);
         fRows.reserve(products.size());
@@ -49,7 +49,6 @@ void TProductTable::loadNode(const TSelection &selection, int node)
             Row row;
             row.product = product.description.left(kProductWidth);
             row.sku = product.sid;
-            row.checked = BoolToYN(selection.isTicked(index));
             row.fullKey = fullKeyText(product);
             row.description = product.description;
             row.descriptionMissing = product.description.isNull();
@@ -60,15 +59,18 @@ void TProductTable::loadNode(const TSelection &selection, int node)
     endResetModel();
 }
 
-QString TProductTable::toggle(int row, TSelection &selection)
+bool TProductTable::toggle(int row, TSelection &selection)
 {
     if (row < 0 || row >= fRows.size())
-        return QString();
-    Row &r = fRows[row];
-    r.checked = BoolToYN(selection.toggleProduct(r.selectionProduct));
-    const QModelIndex changed = index(row, CHECKED);
-    emit dataChanged(changed, changed);
-    return r.checked;
+        return false;
+    // The selection tells its watcher, which shows the ticks anew (ticksChanged).
+    return selection.toggleProduct(fRows.at(row).selectionProduct);
+}
+
+void TProductTable::ticksChanged()
+{
+    if (!fRows.isEmpty())
+        emit dataChanged(index(0, CHECKED), index(int(fRows.size()) - 1, CHECKED));
 }
 
 QString TProductTable::product(int row) const
@@ -79,9 +81,9 @@ qint32 TProductTable::sku(int row) const
 {
     return fRows.value(row).sku;
 }
-QString TProductTable::checked(int row) const
+bool TProductTable::checked(int row) const
 {
-    return fRows.value(row).checked;
+    return row >= 0 && row < fRows.size() && fSelection->isTicked(fRows.at(row).selectionProduct);
 }
 QString TProductTable::fullKey(int row) const
 {
@@ -121,7 +123,7 @@ QVariant TProductTable::data(const QModelIndex &index, int role) const
     case SKU:
         return r.sku;
     case CHECKED:
-        return r.checked;
+        return fSelection->isTicked(r.selectionProduct);
     case FULLKEY:
         return r.fullKey;
     default:

@@ -1,8 +1,8 @@
 #pragma once
 // The product table: the products one tree node lists in the selection, with the fields
-// PRODUCT, SKU, CHECKED and FULLKEY in that order. It holds no data of its own; every
-// rebuild reads the node's products afresh and every toggle goes straight to the
-// selection.
+// PRODUCT, SKU, CHECKED (a boolean) and FULLKEY in that order. It holds no data of its
+// own: every rebuild reads the node's products afresh, every tick is read from the
+// selection and every toggle goes straight to it.
 // Every cell's tooltip gives the whole description and the number, as the list cuts
 // descriptions to 30 columns and two products may then look the same; the description
 // is set apart there (isolatedName), and a missing one is named as such (missingName,
@@ -27,12 +27,14 @@ public:
     // no node (-1) gives no rows.
     void loadNode(const TSelection &selection, int node);
     // Flips the row's product in the selection, under every node that lists it. Gives the
-    // new value, "Y" or "N"; nothing for a row that does not exist.
-    QString toggle(int row, TSelection &selection);
+    // new tick; false for a row that does not exist.
+    bool toggle(int row, TSelection &selection);
+    // The selection's ticks changed: the tick column is reported changed, and shows them anew.
+    void ticksChanged();
 
     QString product(int row) const;
     qint32 sku(int row) const;
-    QString checked(int row) const;
+    bool checked(int row) const;
     QString fullKey(int row) const;
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -45,7 +47,6 @@ private:
     {
         QString product;
         qint32 sku = 0;
-        QString checked;
         QString fullKey;
         QString description; // whole, as stored
         // The database holds no description (NULL): shown as missingName(), the field
@@ -54,4 +55,5 @@ private:
         int selectionProduct = 0; // the product's index in the selection
     };
     QList<Row> fRows;
+    const TSelection *fSelection = nullptr; // the one the rows were loaded from
 };

@@ -38,20 +38,34 @@ void TSelection::clickNode(int node)
 {
     Node &clicked = fNodes.at(size_t(node));
     clicked.marked = !clicked.marked;
-    if (!clicked.marked)
-        return;
-    for (int product : clicked.products)
-        fTicked[size_t(product)] = true;
-    // Display order puts a node's subtree right after it.
-    for (size_t below = size_t(node) + 1; below < fNodes.size() && fNodes[below].level > clicked.level; ++below)
-        fNodes[below].marked = true;
+    if (clicked.marked) {
+        for (int product : clicked.products)
+            fTicked[size_t(product)] = true;
+        // Display order puts a node's subtree right after it.
+        for (size_t below = size_t(node) + 1; below < fNodes.size() && fNodes[below].level > clicked.level; ++below)
+            fNodes[below].marked = true;
+    }
+    changed();
 }
 
 bool TSelection::toggleProduct(int product)
 {
     const bool ticked = !fTicked.at(size_t(product));
     fTicked[size_t(product)] = ticked;
+    changed();
     return ticked;
+}
+
+void TSelection::setMarked(int node, bool marked)
+{
+    fNodes.at(size_t(node)).marked = marked;
+    changed();
+}
+
+void TSelection::setTicked(int product, bool ticked)
+{
+    fTicked.at(size_t(product)) = ticked;
+    changed();
 }
 
 int TSelection::productIndex(const TProductRow &row)

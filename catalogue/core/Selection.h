@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QList>
+#include <functional>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -45,8 +46,12 @@ public:
     // A product's box: flips its tick, under every node that lists it. Gives the new tick.
     bool toggleProduct(int product);
     // One mark or one tick set alone, as a selection restored or made up is set.
-    void setMarked(int node, bool marked) { fNodes.at(size_t(node)).marked = marked; }
-    void setTicked(int product, bool ticked) { fTicked.at(size_t(product)) = ticked; }
+    void setMarked(int node, bool marked);
+    void setTicked(int product, bool ticked);
+
+    // Called after every change of a mark or a tick, so that whatever shows them shows
+    // them anew; none by default.
+    void setOnChange(std::function<void()> onChange) { fOnChange = std::move(onChange); }
 
 private:
     struct Node
@@ -66,4 +71,11 @@ private:
     std::vector<TProductRow> fProducts;
     std::vector<bool> fTicked;
     std::map<ProductIdentity, int> fProductIndex;
+    std::function<void()> fOnChange;
+
+    void changed() const
+    {
+        if (fOnChange)
+            fOnChange();
+    }
 };

@@ -1,7 +1,5 @@
 #include "catalogue/window/StateImages.h"
 
-#include "util/uUtils.h"
-
 #include <QPainter>
 #include <QPainterPath>
 
@@ -52,7 +50,7 @@ QList<QPixmap> makeStateImages()
     return {box(downTriangle), box([](QPainter &) {}), box(tick)};
 }
 
-int tickImageIndex(const QString &checked)
+int tickImageIndex(bool ticked)
 {
-    return YNToBool(checked) ? 2 : 1;
+    return ticked ? 2 : 1;
 }

@@ -36,6 +36,11 @@ TfmMain::~TfmMain() = default;
 void TfmMain::FormCreate()
 {
     fSelection = std::make_unique<TSelection>();
+    // Whatever changes a mark or a tick, the tree and the product list show it at once.
+    fSelection->setOnChange([this] {
+        tv->viewport()->update();
+        cds->ticksChanged();
+    });
     il = makeStateImages();
     setUpTree();
     setUpGrid();

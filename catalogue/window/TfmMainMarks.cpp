@@ -19,8 +19,4 @@ void TfmMain::tvClick(const QPoint &viewportPos)
     const int clicked = selectionNode(node);
     if (clicked >= 0)
         fSelection->clickNode(clicked);
-    tv->viewport()->update();
-    // Unticking changes nothing else, so the product list stays as it is.
-    if (clicked >= 0 && fSelection->isMarked(clicked))
-        tvChange(tv, node);
 }

@@ -25,7 +25,7 @@ void TfmMain::setUpGrid()
     cds = new TProductTable(this);
     lb->setModel(cds);
     auto *ticks = new TImageDelegate(
-        il, [](const QModelIndex &index) { return tickImageIndex(index.data().toString()); }, TImageDelegate::Centred,
+        il, [](const QModelIndex &index) { return tickImageIndex(index.data().toBool()); }, TImageDelegate::Centred,
         lb);
     lb->setItemDelegateForColumn(TProductTable::CHECKED, ticks);
     lb->setItemDelegateForColumn(TProductTable::PRODUCT, new TNameDelegate(lb));

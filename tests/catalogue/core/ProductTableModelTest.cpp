@@ -22,19 +22,20 @@ protected:
         selection.addNode(1, 4, {{31, "Fish_and_chips"}, {30, longName}, {29, "Crème brûlée"}});
         selection.addNode(2, 40, {{30, longName}});
         selection.addNode(1, 5, {});
+        // As the window wires them.
+        selection.setOnChange([this] { cds.ticksChanged(); });
     }
 
-    // Flips the row's tick as a click on its tick cell does, and checks that exactly that
-    // cell is reported changed.
-    void toggleAndExpectOneChangedCell(int row, const QString &expected)
+    // Flips the row's tick as a click on its tick cell does, and checks that the tick
+    // column, and nothing else, is reported changed once.
+    void toggleAndExpectTheTickColumnChanged(int row, bool expected)
     {
         QSignalSpy changed(&cds, &QAbstractItemModel::dataChanged);
         EXPECT_EQ(cds.toggle(row, selection), expected);
         ASSERT_EQ(changed.count(), 1);
-        const QModelIndex cell = cds.index(row, TProductTable::CHECKED);
-        EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), cell);
-        EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>(), cell);
-        EXPECT_EQ(cds.data(cell).toString(), expected);
+        EXPECT_EQ(changed.at(0).at(0).value<QModelIndex>(), cds.index(0, TProductTable::CHECKED));
+        EXPECT_EQ(changed.at(0).at(1).value<QModelIndex>(), cds.index(cds.rowCount() - 1, TProductTable::CHECKED));
+        EXPECT_EQ(cds.data(cds.index(row, TProductTable::CHECKED)).toBool(), expected);
     }
 
     const QString longName =
@@ -77,23 +78,25 @@ TEST_F(ProductTableModel, ALoadDropsTheGridsHoldOnRowsOfTheSectionBefore)
     EXPECT_FALSE(cds.index(2, TProductTable::PRODUCT).isValid());
 }
 
-TEST_F(ProductTableModel, TogglesReportTheirCellAndAReloadShowsTicksMadeElsewhere)
+TEST_F(ProductTableModel, TogglesAndTicksMadeElsewhereShowAtOnce)
 {
     cds.loadNode(selection, dept);
-    toggleAndExpectOneChangedCell(1, QStringLiteral("Y"));
-    toggleAndExpectOneChangedCell(1, QStringLiteral("N"));
-    toggleAndExpectOneChangedCell(2, QStringLiteral("Y"));
+    toggleAndExpectTheTickColumnChanged(1, true);
+    toggleAndExpectTheTickColumnChanged(1, false);
+    toggleAndExpectTheTickColumnChanged(2, true);
 
     // The tick went through to the sub-department, which shows it when selected.
     cds.loadNode(selection, sub);
-    EXPECT_EQ(cds.checked(0), QStringLiteral("N"));
-    toggleAndExpectOneChangedCell(0, QStringLiteral("Y"));
+    EXPECT_FALSE(cds.checked(0));
+    toggleAndExpectTheTickColumnChanged(0, true);
 
-    // Ticking a node ticks every product it lists and reloads it.
-    selection.clickNode(dept);
+    // Ticking a node ticks every product it lists: shown without a reload.
     cds.loadNode(selection, dept);
+    QSignalSpy changed(&cds, &QAbstractItemModel::dataChanged);
+    selection.clickNode(dept);
+    EXPECT_EQ(changed.count(), 1);
     for (int row = 0; row < cds.rowCount(); ++row)
-        EXPECT_EQ(cds.data(cds.index(row, TProductTable::CHECKED)).toString(), QStringLiteral("Y")) << row;
+        EXPECT_TRUE(cds.data(cds.index(row, TProductTable::CHECKED)).toBool()) << row;
 }
 
 TEST_F(ProductTableModel, ATogglePastTheRowsChangesAndReportsNothing)
@@ -103,7 +106,7 @@ TEST_F(ProductTableModel, ATogglePastTheRowsChangesAndReportsNothing)
         cds.loadNode(selection, node);
         QSignalSpy changed(&cds, &QAbstractItemModel::dataChanged);
         for (const int row : {-1, cds.rowCount(), cds.rowCount() + 5})
-            EXPECT_EQ(cds.toggle(row, selection), QString()) << row;
+            EXPECT_FALSE(cds.toggle(row, selection)) << row;
         EXPECT_EQ(changed.count(), 0);
     }
     for (int product = 0; product < selection.productCount(); ++product)

@@ -32,7 +32,7 @@ TEST(ProductTable, RowsFollowTheNodesOrder)
     EXPECT_EQ(cds.data(cds.index(1, TProductTable::PRODUCT), Qt::DisplayRole).toString(), longName);
     EXPECT_EQ(cds.data(cds.index(1, TProductTable::PRODUCT), Qt::EditRole).toString(), longName.left(30));
     EXPECT_EQ(cds.fullKey(1), "30_" + longName); // whole key, longer than 60
-    EXPECT_EQ(cds.checked(1), QStringLiteral("Y"));
+    EXPECT_TRUE(cds.checked(1));
     EXPECT_EQ(cds.product(2), QStringLiteral("Crème brûlée"));
 
     cds.loadNode(selection, 1);
@@ -50,16 +50,16 @@ TEST(ProductTable, ToggleReachesEveryNodeThatListsTheProduct)
 
     TProductTable cds;
     cds.loadNode(selection, 1);
-    EXPECT_EQ(cds.toggle(0, selection), QStringLiteral("N"));
+    EXPECT_FALSE(cds.toggle(0, selection));
     cds.loadNode(selection, 0);
-    EXPECT_EQ(cds.checked(0), QStringLiteral("N"));
+    EXPECT_FALSE(cds.checked(0));
     cds.loadNode(selection, 2);
-    EXPECT_EQ(cds.checked(0), QStringLiteral("Y"));
+    EXPECT_TRUE(cds.checked(0));
 
     cds.loadNode(selection, 1);
-    EXPECT_EQ(cds.toggle(0, selection), QStringLiteral("Y"));
+    EXPECT_TRUE(cds.toggle(0, selection));
     cds.loadNode(selection, 0);
-    EXPECT_EQ(cds.checked(0), QStringLiteral("Y"));
+    EXPECT_TRUE(cds.checked(0));
 }
 
 TEST(ProductTable, EveryCellsToolTipGivesTheWholeDescriptionAndTheNumber)

@@ -104,7 +104,7 @@ TEST_F(Clicks, TickingADepartmentTicksEverythingBelowIt)
     EXPECT_EQ(tick(kitchen, "21_Soup"), QStringLiteral("N"));
     // The list shows the ticked node's products, ticked.
     EXPECT_EQ(tv->currentItem(), bar);
-    EXPECT_EQ(fWindow->productTable()->checked(0), QStringLiteral("Y"));
+    EXPECT_TRUE(fWindow->productTable()->checked(0));
 
     // Unticking the node leaves the products and the descendants as they are.
     clickStateImage(bar);
@@ -132,14 +132,13 @@ TEST_F(Clicks, ProductUntickedUnderASubDepartmentIsUntickedEverywhere)
     EXPECT_EQ(tick(beer, "11_Stout"), QStringLiteral("Y"));
 
     clickGrid(stout, TProductTable::CHECKED);
-    EXPECT_EQ(fWindow->productTable()->checked(stout), QStringLiteral("N"));
+    EXPECT_FALSE(fWindow->productTable()->checked(stout));
     EXPECT_EQ(tick(beer, "11_Stout"), QStringLiteral("N"));
     EXPECT_EQ(tick(bar, "11_Stout"), QStringLiteral("N"));
     EXPECT_EQ(marks(), QList<int>({2, 2, 2, 1})); // marks do not follow ticks
 
     clickCaption(bar);
-    EXPECT_EQ(fWindow->productTable()->checked(fWindow->productTable()->fullKey(0) == "11_Stout" ? 0 : 2),
-              QStringLiteral("N"));
+    EXPECT_FALSE(fWindow->productTable()->checked(fWindow->productTable()->fullKey(0) == "11_Stout" ? 0 : 2));
 
     // Ticking the node again sets the unticked product back to "Y".
     clickStateImage(bar); // unticks the node

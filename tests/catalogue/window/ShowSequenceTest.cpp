@@ -76,8 +76,8 @@ TEST(StateImages, ThreeDistinctImagesOfSixteenPixels)
         EXPECT_EQ(image.size(), QSize(16, 16));
     EXPECT_NE(il[0].toImage(), il[1].toImage());
     EXPECT_NE(il[1].toImage(), il[2].toImage());
-    EXPECT_EQ(tickImageIndex("N"), 1);
-    EXPECT_EQ(tickImageIndex("y"), 2);
+    EXPECT_EQ(tickImageIndex(false), 1);
+    EXPECT_EQ(tickImageIndex(true), 2);
 }
 
 TEST_F(MainWindowTest, NothingQualifyingLeavesTheTreeEmpty)
