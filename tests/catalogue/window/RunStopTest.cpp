@@ -2,6 +2,7 @@
 // stopped while it changes rows, the run undoes them and switches the department trigger
 // on again; on a line that stopped carrying the server's answers, the panel says how long
 // the server has been silent, and Stop ends the run without a change.
+#include "app/StartSequence.h"
 #include "catalogue/window/RunPanel.h"
 #include "database/testing/relay/LoopbackRelay.h"
 #include "dialogs/DialogAnswerer.h"
@@ -107,6 +108,43 @@ TEST_F(RunStop, StopWhileRowsChangeUndoesThemAndSwitchesTheTriggerOnAgain)
     EXPECT_EQ(backupFiles().size(), 1) << backupFiles().join(", ").toStdString();
     EXPECT_FALSE(fWindow->isVisible());
     EXPECT_EQ(fWindow->exitStatus(), 0);
+}
+
+// Closing the window while rows change asks first; Yes stops the run as Stop does, and
+// the program ends once the run has undone its changes.
+TEST_F(RunStop, CloseWhileRowsChangeAsksAndYesStopsTheRunAndEndsTheProgram)
+{
+    showOn(*fDb);
+    QTreeWidget *tv = fWindow->departmentTree();
+    QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, fWindow->stateImageRect(tv->topLevelItem(0)).center());
+    QStringList seen;
+    setDialogAnswerer([&seen](const QString &message, int type) {
+        seen << message.section(QStringLiteral("\r\n"), 0, 0);
+        return type == mtQuestion ? int(mrYes) : int(mrFirstButton);
+    });
+    TShownMain *window = fWindow.get();
+    bool closed = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *step = window->runPanel()->findChild<QLabel *>("lbRunStep");
+        if (!closed && window->runPanel()->isVisible() && step->text().startsWith(QStringLiteral("Changing"))) {
+            closed = true;
+            window->close();
+        }
+    });
+    watch.start(50);
+
+    const int status = RunMainWindow(*qApp, [&]() -> std::unique_ptr<QWidget> {
+        QTimer::singleShot(
+            0, window, [window] { QTest::mouseClick(window->findChild<QPushButton *>("btnProceed"), Qt::LeftButton); });
+        return std::move(fWindow);
+    });
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(seen, QStringList({kQuestion, QStringLiteral("The changeover is still running."), kStopped}));
+    EXPECT_EQ(rows(fDb->path()), baselineRows());
+    EXPECT_TRUE(departmentTriggerActive(fDb->path()));
 }
 
 TEST_F(RunStop, ASilentServerIsToldWhileItsLineIsUpAndStopEndsTheRunWithoutAChange)
