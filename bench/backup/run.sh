@@ -2,7 +2,8 @@
 # Runs the backup's relay benchmarks on the large site and prints their figures beside
 # their targets:
 #   backup   the verified backup (backup, check restore, row counts)
-#   proceed  the whole of Proceed (checks, verified backup, update, change record)
+#   proceed  the whole of Proceed (checks, verified backup, update, change record); directly
+#            and at 10 ms also through the main window, with the longest wait of its events
 # each through the Firebird server on loopback, directly and behind a relay holding each
 # chunk 0, 1 and 10 ms each way, with the requests each phase made through the relay.
 #
@@ -34,5 +35,6 @@ if [ "$WHICH" != proceed ]; then
 fi
 if [ "$WHICH" != backup ]; then
   echo "== whole Proceed"
-  "$BUILD_DIR/bench/backup/proceed_relay_bench" --database "$SITE_DIR/bench.fdb" "$@"
+  # The window finds the site's copy through the site's registry hives.
+  PORDANE_REGISTRY_DIR="$SITE_DIR" "$BUILD_DIR/bench/backup/proceed_relay_bench" --database "$SITE_DIR/bench.fdb" "$@"
 fi

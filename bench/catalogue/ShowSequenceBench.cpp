@@ -9,6 +9,7 @@
 //
 // Run through bench/catalogue/run.sh, which makes the site and its registry hives and
 // starts the server when it is not running.
+#include "bench/catalogue/EventGaps.h"
 #include "bench/catalogue/RelayedDatabase.h"
 #include "bench/catalogue/TargetLine.h"
 #include "catalogue/core/Selection.h"
@@ -194,29 +195,6 @@ double compare(const char *heading, const QString &database, TLoopbackRelay *rel
                         QStringLiteral("%1 or less").arg(kMostStatements), shown.statements <= kMostStatements);
     return joined.wallMs;
 }
-
-// The longest the window's thread went without serving its events while it was watched:
-// a timer asks to be served every few milliseconds, and every late turn is a gap.
-class TEventGaps
-{
-public:
-    TEventGaps()
-    {
-        fTimer.setInterval(2);
-        QObject::connect(&fTimer, &QTimer::timeout, [this] {
-            fLongestMs = std::max(fLongestMs, fSince.nsecsElapsed() / 1e6);
-            fSince.restart();
-        });
-        fSince.start();
-        fTimer.start();
-    }
-    double longestMs() const { return fLongestMs; }
-
-private:
-    QTimer fTimer;
-    QElapsedTimer fSince;
-    double fLongestMs = 0;
-};
 
 // The window's first showing runs the show sequence and builds the tree and the selection,
 // the database read on the session's thread while the window's thread serves its events.
