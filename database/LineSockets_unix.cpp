@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <algorithm>
-#include <iterator>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -21,13 +20,6 @@ std::vector<qintptr> processSockets()
     }
     std::sort(sockets.begin(), sockets.end());
     return sockets;
-}
-
-std::vector<qintptr> socketsOpenedSince(const std::vector<qintptr> &before, const std::vector<qintptr> &after)
-{
-    std::vector<qintptr> opened;
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(opened));
-    return opened;
 }
 
 int peerPort(qintptr socket)

@@ -7,9 +7,6 @@
 
 #include <mstcpip.h>
 
-#include <algorithm>
-#include <iterator>
-
 namespace {
 // Handles are multiples of four; a process of this size holds far fewer than this.
 constexpr qintptr kLastHandle = 0x10000;
@@ -41,13 +38,6 @@ std::vector<qintptr> processSockets()
             sockets.push_back(handle);
     }
     return sockets;
-}
-
-std::vector<qintptr> socketsOpenedSince(const std::vector<qintptr> &before, const std::vector<qintptr> &after)
-{
-    std::vector<qintptr> opened;
-    std::set_difference(after.begin(), after.end(), before.begin(), before.end(), std::back_inserter(opened));
-    return opened;
 }
 
 int peerPort(qintptr socket)

@@ -65,6 +65,7 @@ public:
             == mrYes;
     }
     qint32 siteID() const override { return fContext.siteID; }
+    QString localPath() const override { return fContext.localPath; }
     TChangeoverOutcome rewrite(TRunMark &mark) override
     {
         const qint64 rows = rowsPlanned(fPlan);

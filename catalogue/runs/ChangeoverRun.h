@@ -25,6 +25,8 @@ struct TChangeoverContext
     // Why nothing can be changed on what the window holds (its show sequence failed, or
     // the database has no 9 % code); empty when the run may go ahead.
     QString refusal;
+    // The database's file as this PC reaches it (its entry's local path), for the backup.
+    QString localPath;
 };
 
 class TChangeoverRun

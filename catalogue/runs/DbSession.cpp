@@ -1,5 +1,7 @@
 #include "catalogue/runs/DbSession.h"
 
+#include "catalogue/runs/LastUsedDatabase.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -62,6 +64,11 @@ void TDbSession::handOver(std::function<void()> work, std::function<void()> done
                 Qt::QueuedConnection);
         },
         Qt::QueuedConnection);
+}
+
+void TDbSession::openLastUsedDatabase()
+{
+    fEntry = ::openLastUsedDatabase(fConx);
 }
 
 void TDbSession::stopCall()

@@ -6,6 +6,7 @@
 // the server takes or wherever the line to it went.
 #include "database/DbConnection.h"
 #include "database/DbStatement.h"
+#include "settings/DatabaseEntry.h"
 
 #include <QObject>
 #include <QPointer>
@@ -47,6 +48,12 @@ public:
     // For work on the session's thread only.
     TDbConnection &connection() { return fConx; }
     TDbStatement &statement() { return fQ1; }
+    // On the session's thread: opens the connection on the database the back office used
+    // last (openLastUsedDatabase), whose entry the session keeps from then on.
+    void openLastUsedDatabase();
+    // The entry opened: on the session's thread, or on the window's once the work that
+    // opened it has come back.
+    const TDatabaseEntry &entry() const { return fEntry; }
 
     // Whether work was handed over and its outcome has not yet come back.
     bool busy() const { return fBusy; }
@@ -94,6 +101,7 @@ private:
 
     TDbConnection fConx;
     TDbStatement fQ1{fConx};
+    TDatabaseEntry fEntry;
     QThread fThread;
     QObject *fWorker = nullptr; // lives on fThread
     bool fBusy = false;

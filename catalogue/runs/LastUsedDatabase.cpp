@@ -3,7 +3,6 @@
 #include "database/DbConnection.h"
 #include "database/FbCall.h"
 #include "database/LinkWatch.h"
-#include "settings/DatabasePathProblem.h"
 #include "settings/uOrvoReg.h"
 #include "util/Errors.h"
 
@@ -43,19 +42,12 @@ QString notOpenedText(const QString &path, const QString &entryKey, TDbLogin::So
 
 } // namespace
 
-void openLastUsedDatabase(TDbConnection &conx)
+TDatabaseEntry openLastUsedDatabase(TDbConnection &conx)
 {
     conx.close();
-    TOrvoReg reg;
-    const QString path = reg.getLastUsedDBPath(true);
-    // The connection's own "no path" cannot tell the operator which setting to mend.
-    if (path.isEmpty())
-        throw EPosError(LastUsedDatabasePathProblem());
-    QString user;
-    QString password;
-    reg.getLastUsedDBLogin(user, password);
-    const TDbLogin login = TDbLogin::forSite(user, password);
-    conx.setDatabase(path);
+    const TDatabaseEntry entry = readLastUsedDatabase();
+    const TDbLogin login = TDbLogin::forSite(entry.user, entry.password);
+    conx.setDatabase(entry.serverPath);
     conx.setLogin(login);
     // The client library is loaded first: one that is missing is no fault of the database,
     // and its own message says where it was looked for.
@@ -63,6 +55,7 @@ void openLastUsedDatabase(TDbConnection &conx)
     try {
         conx.open();
     } catch (const EPosError &e) {
-        throw EPosError(notOpenedText(path, reg.getLastUsedDBKeyName(), login.source, e.message()));
+        throw EPosError(notOpenedText(entry.serverPath, entry.key, login.source, e.message()));
     }
+    return entry;
 }

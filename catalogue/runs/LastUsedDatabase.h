@@ -1,9 +1,11 @@
 #pragma once
 // The database the back office used last, as its settings name it.
+#include "settings/DatabaseEntry.h"
+
 class TDbConnection;
 
-// Opens conx on the server path of the database the back office used last, with the
-// site's login (TDbLogin::forSite over the values of the database's entry); without a
-// path, fails naming the setting that must be mended. A database that does not open
-// fails naming it and what to check, then the engine's own words.
-void openLastUsedDatabase(TDbConnection &conx);
+// Reads the entry of the database the back office used last (readLastUsedDatabase) and
+// opens conx on its server path with the site's login (TDbLogin::forSite over the entry's
+// values). A database that does not open fails naming it and what to check, then the
+// engine's own words. Gives the entry it opened.
+TDatabaseEntry openLastUsedDatabase(TDbConnection &conx);

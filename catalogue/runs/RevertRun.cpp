@@ -89,7 +89,7 @@ public:
     {
         try {
             fRecorded = readChangeRecord(fRecordPath);
-            openLastUsedDatabase(conx);
+            fEntry = openLastUsedDatabase(conx);
             const qint32 siteID = readSiteID(q1);
             conx.commit();
             if (!sameDatabase(fRecorded.database, conx.database()) || fRecorded.siteID != siteID) {
@@ -127,6 +127,7 @@ public:
             == mrYes;
     }
     qint32 siteID() const override { return fRecorded.siteID; }
+    QString localPath() const override { return fEntry.localPath; }
     TChangeoverOutcome rewrite(TRunMark &mark) override
     {
         TRunProgress::step(QStringLiteral("Putting back %1").arg(rowsText(fRecorded.rows.size())), true,
@@ -170,6 +171,7 @@ public:
 private:
     QString fRecordPath;
     TChangeRecord fRecorded;
+    TDatabaseEntry fEntry;
     TRevertWalk fWalk;
 };
 

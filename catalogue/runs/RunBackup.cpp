@@ -1,9 +1,7 @@
 #include "catalogue/runs/RunBackup.h"
 
 #include "backup/uBackup.h"
-#include "database/DbConnection.h"
 #include "dialogs/AdvDialogs.h"
-#include "settings/uPaths.h"
 #include "util/WindowThread.h"
 
 TRunBackup TRunBackup::cancelledByOperator()
@@ -38,12 +36,6 @@ TRunBackup backupBeforeChangeover(const QString &remoteDBPath, const QString &lo
 QString backupCancelledText()
 {
     return QStringLiteral("The backup was cancelled; no VAT code was changed.");
-}
-
-TRunBackup backUpBeforeRun(const TChangeoverBackup &backup, const TDbConnection &conx, qint32 siteID)
-{
-    const QString serverPath = conx.database();
-    return backup(serverPath, ServerToLocalPath(serverPath), siteID);
 }
 
 std::optional<TChangeoverEnd> endWithoutBackup(const TRunBackup &backup)

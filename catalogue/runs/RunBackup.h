@@ -7,8 +7,6 @@
 #include <functional>
 #include <optional>
 
-class TDbConnection;
-
 // What the backup before a run came to: the file it wrote, or none, and then whether the
 // operator cancelled it rather than it failing.
 struct TRunBackup
@@ -30,10 +28,6 @@ TRunBackup backupBeforeChangeover(const QString &remoteDBPath, const QString &lo
 
 // The message when the operator cancelled the backup: nothing was changed.
 QString backupCancelledText();
-
-// Backs up the connection's database, by its server path and the local path that maps
-// to, for the site.
-TRunBackup backUpBeforeRun(const TChangeoverBackup &backup, const TDbConnection &conx, qint32 siteID);
 
 // When the backup wrote no file, tells the operator (cancelled, or "Backup failed") and
 // gives how the run ends: Cancelled or Failed. None when the backup wrote its file.

@@ -39,7 +39,7 @@ TChangeoverEnd takeRunSteps(TRunSteps &run, TDbConnection &conx, TDbStatement &q
     }
 
     TRunProgress::step(QStringLiteral("Backing up the database"), false);
-    const TRunBackup written = backUpBeforeRun(backup, conx, run.siteID());
+    const TRunBackup written = backup(conx.database(), run.localPath(), run.siteID());
     if (const std::optional<TChangeoverEnd> end = endWithoutBackup(written))
         return *end;
 

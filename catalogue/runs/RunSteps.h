@@ -28,8 +28,10 @@ public:
     virtual std::optional<TChangeoverEnd> checkRun() = 0;
     // The question; true when the operator said Yes.
     virtual bool ask() = 0;
-    // The site the backup is named for.
+    // The site the backup is named for, and the database's file as this PC reaches it,
+    // beside which the backup's folders go.
     virtual qint32 siteID() const = 0;
+    virtual QString localPath() const = 0;
     // The rewrite, with the trigger off (rewriteWithTriggerOff), under the run's mark.
     virtual TChangeoverOutcome rewrite(TRunMark &mark) = 0;
     // The record, the log and the message once the rewrite is over; how the run ends.

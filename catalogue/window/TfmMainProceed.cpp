@@ -13,7 +13,8 @@ void TfmMain::ProceedClick()
     fProgress = std::make_shared<TRunProgress>();
     beginWork(TWork::Run);
     const TChangeoverContext context{
-        fSession.connection(), fSession.statement(), *fSelection, newVID, fSiteID, fRefusal};
+        fSession.connection(),     fSession.statement(), *fSelection, newVID, fSiteID, fRefusal,
+        fSession.entry().localPath};
     fSession.run(
         this,
         [context, progress = fProgress] {

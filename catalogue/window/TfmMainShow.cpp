@@ -7,7 +7,6 @@
 #include "catalogue/core/Selection.h"
 #include "catalogue/data/NeededColumns.h"
 #include "catalogue/data/ShowData.h"
-#include "catalogue/runs/LastUsedDatabase.h"
 #include "catalogue/runs/TriggerRecovery.h"
 #include "catalogue/window/DepartmentNodes.h"
 #include "dialogs/AdvDialogs.h"
@@ -37,10 +36,12 @@ void endReading(TDbConnection &conx, bool succeeded)
 }
 
 // On the session's thread: everything the window shows.
-TShowData readDatabase(TDbConnection &conx, TDbStatement &q1)
+TShowData readDatabase(TDbSession &session)
 {
+    TDbConnection &conx = session.connection();
+    TDbStatement &q1 = session.statement();
     try {
-        openLastUsedDatabase(conx);
+        session.openLastUsedDatabase();
         // Every table is checked before anything is written: the trigger, or the new code.
         const bool thirdLevel = checkNeededColumns(q1);
         offerToSwitchDepartmentTriggerOn(conx, q1);
@@ -62,7 +63,7 @@ void TfmMain::FormShow()
     fSplash->show();
     beginWork(TWork::ShowSequence);
     fSession.run(
-        this, [session = &fSession] { return readDatabase(session->connection(), session->statement()); },
+        this, [session = &fSession] { return readDatabase(*session); },
         [this](const TWorkOutcome<TShowData> &outcome) { showLoaded(outcome); });
 }
 

@@ -55,7 +55,7 @@ protected:
         }
         TDbStatement q1(conx);
         TChangeoverRun changeover(
-            {conx, q1, selection, kNewVID, kSiteID, refusal},
+            {conx, q1, selection, kNewVID, kSiteID, refusal, db ? db->path() : QString()},
             [&](const QString &remote, const QString &local, qint32 site) -> std::optional<QString> {
                 backups.append({remote, local, site});
                 if (!backupWorks)
@@ -110,9 +110,11 @@ TEST_P(ChangeoverDateGuard, RefusesBeforeTheMomentUnlessKellofficeAllows)
     if (c.kelloffice)
         TOrvoReg().WriteInteger(QString(), QStringLiteral("Kelloffice"), *c.kelloffice);
     Clock::setNow(changeoverMoment().addMSecs(-c.msBeforeMoment));
+    // A database to ask about: the line and the trigger are checked before the question.
+    TTestDatabase db(siteSql());
     TDialogLog dialogs({No});
 
-    EXPECT_EQ(run(nullptr, {}, TSelection(), true), TChangeoverEnd::WindowStays);
+    EXPECT_EQ(run(&db, {}, TSelection(), true), TChangeoverEnd::WindowStays);
 
     EXPECT_EQ(dialogs.seen, QStringList{c.allowed ? confirmWith(kNothingTicked) : kTooEarly});
     EXPECT_EQ(storedKelloffice(), c.storedAfter);
@@ -164,7 +166,7 @@ TEST_F(ChangeoverRunTest, CancellingTheBackupChangesNothingAndSaysSo)
     conx.open();
     TDbStatement q1(conx);
     const TSelection selection = seededSelection({Bar});
-    TChangeoverRun changeover({conx, q1, selection, kNewVID, kSiteID});
+    TChangeoverRun changeover({conx, q1, selection, kNewVID, kSiteID, QString(), db.path()});
 
     TChangeoverEnd end = TChangeoverEnd::WindowStays;
     {
@@ -181,22 +183,6 @@ TEST_F(ChangeoverRunTest, CancellingTheBackupChangesNothingAndSaysSo)
     EXPECT_EQ(rows(db.path()), baselineRows());
     EXPECT_TRUE(departmentTriggerActive(db.path()));
     EXPECT_EQ(filesBelow(QFileInfo(db.path()).absolutePath() + "/Backups"), QStringList());
-}
-
-TEST_F(ChangeoverRunTest, BackupGetsTheRegisteredLocalPath)
-{
-    TTestDatabase db(siteSql());
-    {
-        TOrvoReg reg;
-        reg.WriteString("Database\\List\\SHOP", "ServerPath", db.path(), rmText);
-        reg.WriteString("Database\\List\\SHOP", "LocalPath", "/mnt/shop/pos.fdb", rmText);
-    }
-    TDialogLog dialogs({Yes});
-
-    run(&db, {}, seededSelection(), false);
-
-    ASSERT_EQ(backups.size(), 1);
-    EXPECT_EQ(backups[0].local, QStringLiteral("/mnt/shop/pos.fdb"));
 }
 
 TEST_F(ChangeoverRunTest, NothingTickedStillBacksUpSwitchesTheTriggerAndReportsDone)

@@ -57,10 +57,7 @@ protected:
         QTreeWidget *tv = fWindow->departmentTree();
         QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, fWindow->stateImageRect(tv->topLevelItem(0)).center());
         QStringList seen;
-        setDialogAnswerer([&seen](const QString &message, int type) {
-            seen << message.section(QStringLiteral("\r\n"), 0, 0);
-            return type == mtQuestion ? int(mrYes) : int(mrFirstButton);
-        });
+        answerYesNoting(seen);
         bool done = false;
         QTimer watch;
         QObject::connect(&watch, &QTimer::timeout, [&] {
@@ -74,6 +71,16 @@ protected:
         waitUntilIdle();
         EXPECT_TRUE(done);
         return seen;
+    }
+
+    // Yes to every question, the first button of every other dialog; each dialog's first
+    // line goes to seen.
+    static void answerYesNoting(QStringList &seen)
+    {
+        setDialogAnswerer([&seen](const QString &message, int type) {
+            seen << message.section(QStringLiteral("\r\n"), 0, 0);
+            return type == mtQuestion ? int(mrYes) : int(mrFirstButton);
+        });
     }
 
     static void clickStop(TRunPanel *panel)
@@ -118,10 +125,7 @@ TEST_F(RunStop, CloseWhileRowsChangeAsksAndYesStopsTheRunAndEndsTheProgram)
     QTreeWidget *tv = fWindow->departmentTree();
     QTest::mouseClick(tv->viewport(), Qt::LeftButton, {}, fWindow->stateImageRect(tv->topLevelItem(0)).center());
     QStringList seen;
-    setDialogAnswerer([&seen](const QString &message, int type) {
-        seen << message.section(QStringLiteral("\r\n"), 0, 0);
-        return type == mtQuestion ? int(mrYes) : int(mrFirstButton);
-    });
+    answerYesNoting(seen);
     TShownMain *window = fWindow.get();
     bool closed = false;
     QTimer watch;
