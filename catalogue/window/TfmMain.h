@@ -62,8 +62,9 @@ public:
 protected:
     // The show sequence: connect, resolve the VAT codes, build the tree behind the splash.
     void FormShow() override;
-    // The show sequence failed (error empty: the operator aborted it): by default the
-    // error is shown and the program ends with exit status 1.
+    // The show sequence failed (error empty: the operator aborted it): by default the error
+    // goes to the application's handler, which shows it; the window stays, and Proceed
+    // refuses with the reason.
     virtual void showFailed(const QString &error);
     // The changeover run (TfmMainProceed.cpp).
     void ProceedClick() override;

@@ -3,7 +3,6 @@
 // operator must know when nothing can be changed.
 #include "catalogue/window/TfmMain.h"
 
-#include "app/TApplication.h"
 #include "catalogue/core/Selection.h"
 #include "catalogue/data/NeededColumns.h"
 #include "catalogue/data/ShowData.h"
@@ -105,10 +104,10 @@ void TfmMain::showLoaded(const TWorkOutcome<TShowData> &outcome)
 
 void TfmMain::showFailed(const QString &error)
 {
+    // To the application's handler, as any error of an event handler: it shows it, and the
+    // window stays with nothing to change (Proceed tells why).
     if (!error.isEmpty())
-        ShowErrorBox(error);
-    fExitStatus = 1;
-    close();
+        throw EPosError(error);
 }
 
 void TfmMain::buildTree(const std::vector<TShowNode> &shown)
