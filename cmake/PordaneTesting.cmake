@@ -16,7 +16,8 @@ function(pordane_add_test name)
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
     # One value per property: test discovery splits a list value apart, which would
-    # shift every property after it (TIMEOUT and FIXTURES_REQUIRED were being lost).
+    # shift every property after it, so that TIMEOUT or FIXTURES_REQUIRED given later
+    # would not reach the tests.
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
                ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8"
                TIMEOUT 300

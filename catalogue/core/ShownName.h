@@ -5,7 +5,9 @@
 
 // The name between FIRST STRONG ISOLATE and POP DIRECTIONAL ISOLATE (U+2068, U+2069):
 // right-to-left text, or a direction override the name leaves open, then takes its
-// direction from the name itself and cannot reorder what is shown beside it.
+// direction from the name itself and cannot reorder what is shown beside it. An end of
+// isolation or embedding that the name never opened is dropped, as it would close the
+// setting apart early.
 QString isolatedName(const QString &name);
 
 // A tree node's caption with the name in it set apart as above, so that the rate after

@@ -49,20 +49,39 @@ TEST(EntryLines, TextForTheLogKeepsEachLineOneLineAndEscapesControls)
 }
 
 // Names are set apart from the text beside them wherever the window shows them; a
-// missing one has words of its own.
+// missing one has words of its own. A direction control that closes what the name never
+// opened would end the setting apart early, reversing the text beside it: it is dropped.
 TEST(ShownName, IsolatesEveryNameAndNamesAMissingOne)
 {
     const QChar fsi(0x2068);
     const QChar pdi(0x2069);
-    const QString cases[] = {
-        QStringLiteral("Bar"),
-        QString(),
-        QStringLiteral("Bar ") + QChar(0x202E) + QStringLiteral("kcans"),
-        QString::fromUtf8("\xd7\x91\xd7\xa8"), // Hebrew, right to left
-        QString(pdi) + QStringLiteral("x"),    // a stray end of isolation stays inside
+    const QChar rli(0x2067);
+    const QChar rlo(0x202E);
+    const QChar pdf(0x202C);
+    const struct
+    {
+        const char *what;
+        QString name;
+        QString inside; // between the isolation's ends
+    } cases[] = {
+        {"plain", QStringLiteral("Bar"), QStringLiteral("Bar")},
+        {"empty", QString(), QString()},
+        {"an override left open", QStringLiteral("Bar ") + rlo + QStringLiteral("kcans"),
+         QStringLiteral("Bar ") + rlo + QStringLiteral("kcans")},
+        {"right to left", QString::fromUtf8("\xd7\x91\xd7\xa8"), QString::fromUtf8("\xd7\x91\xd7\xa8")},
+        {"a stray end of isolation", QString(pdi) + QStringLiteral("x"), QStringLiteral("x")},
+        {"a stray end of embedding", QStringLiteral("x") + pdf, QStringLiteral("x")},
+        {"paired ends stay", QStringLiteral("a") + rli + QStringLiteral("b") + pdi + rlo + QStringLiteral("c") + pdf,
+         QStringLiteral("a") + rli + QStringLiteral("b") + pdi + rlo + QStringLiteral("c") + pdf},
+        {"one pair, one stray", rli + QStringLiteral("b") + pdi + pdi + QStringLiteral("Rate"),
+         rli + QStringLiteral("b") + pdi + QStringLiteral("Rate")},
+        {"an end of isolation ends the embeddings inside it", QString(rli) + rlo + QStringLiteral("b") + pdi + pdf,
+         QString(rli) + rlo + QStringLiteral("b") + pdi},
     };
-    for (const QString &name : cases)
-        EXPECT_EQ(isolatedName(name), fsi + name + pdi);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(isolatedName(c.name), fsi + c.inside + pdi);
+    }
     EXPECT_EQ(missingName(), QStringLiteral("(no name)"));
 }
 
