@@ -2,6 +2,7 @@
 
 #include "settings/uOrvoReg.h"
 #include "util/Clock.h"
+#include "util/ControlEscapes.h"
 #include "util/Errors.h"
 #include "util/Files.h"
 #include "util/Numbers.h"
@@ -173,8 +174,18 @@ void LogModuleStop()
 
 bool DebugLog(const QString &text, int level, const QString &fileName)
 {
+    return DebugLog(QStringList{text}, level, fileName);
+}
+
+bool DebugLog(const QStringList &lines, int level, const QString &fileName)
+{
     if (!gLog)
         return true;
+    // Every text escaped here, once: none can end its line or start a forged one.
+    QStringList escaped;
+    for (const QString &line : lines)
+        escaped << escapeControls(line);
+    const QString text = escaped.join(QStringLiteral("\r\n"));
     try {
         if (!DebugLevelEnabled(level))
             return true;

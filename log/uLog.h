@@ -1,6 +1,7 @@
 #pragma once
 // Weekly main log and level-filtered tracing, in "logs" beside the program.
 #include <QString>
+#include <QStringList>
 
 // The process-wide log writer; the one instance is gLog, from LogModuleStart to LogModuleStop.
 class CLog
@@ -36,8 +37,12 @@ void LogModuleStop();
 
 // Traces text when every bit of level is set in the debug level (level 0 always
 // passes): into the main log, or into the debug file named fileName. False when the
-// entry could not be written or the debug level could not be read.
+// entry could not be written or the debug level could not be read. The text is one line
+// of the entry: its line breaks, other control characters and direction marks are
+// written escaped (util/ControlEscapes.h), so that no text can break its line or forge one.
 bool DebugLog(const QString &text, int level, const QString &fileName = QString());
+// The same for an entry of several lines, each escaped as above.
+bool DebugLog(const QStringList &lines, int level, const QString &fileName = QString());
 // The "DebugLevel" registry value of section "Debug", 0 (and stored) when missing.
 int GetDebugLevel();
 bool DebugLevelEnabled(int level);

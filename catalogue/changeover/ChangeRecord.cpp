@@ -154,12 +154,18 @@ QString quotedField(QString text)
     return QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
 }
 
-QString csvLine(const QStringList &fields)
+// One line of fields, without its end: a quoted field may hold line breaks of its own.
+QString csvFields(const QStringList &fields)
 {
     QStringList written;
     for (const QString &field : fields)
         written << quotedField(guardedText(field));
-    return written.join(QLatin1Char(',')) + kCrLf;
+    return written.join(QLatin1Char(','));
+}
+
+QString csvLine(const QStringList &fields)
+{
+    return csvFields(fields) + kCrLf;
 }
 
 // A line as records without the line "Texts" wrote it, from its fields as they read back:
@@ -417,26 +423,33 @@ QString changeRecordPath(const QString &backupFile)
     return backupFile + QStringLiteral(".changes.csv");
 }
 
-QByteArray changeRecordBytes(const TChangeRecord &record)
+QStringList changeRecordLines(const TChangeRecord &record)
 {
-    QString text = csvLine({kTitle});
+    QStringList lines = {csvFields({kTitle})};
     const QStringList values = {
         record.database, QString::number(record.siteID),     record.time.toString(kTimeFormat), record.program,
         record.madeBy,   QString::number(record.rows.size())};
     for (int i = 0; i < kHeaderKeys.size(); ++i)
-        text += csvLine({kHeaderKeys[i], values[i]});
+        lines << csvFields({kHeaderKeys[i], values[i]});
     if (record.outcomeUnknown)
-        text += csvLine({kOutcomeKey, kUnknownOutcome});
+        lines << csvFields({kOutcomeKey, kUnknownOutcome});
+    QStringList rowLines;
     QString rowsSection;
     for (const TChangedRow &row : record.rows) {
-        rowsSection +=
-            csvLine({changedTableName(row.table), QString::number(row.id), row.description, codeText(row.oldSales),
-                     rateText(record.rates, row.oldSales), codeText(row.oldPurchase), codeText(row.newSales),
-                     rateText(record.rates, row.newSales), codeText(row.newPurchase)});
+        rowLines << csvFields({changedTableName(row.table), QString::number(row.id), row.description,
+                               codeText(row.oldSales), rateText(record.rates, row.oldSales), codeText(row.oldPurchase),
+                               codeText(row.newSales), rateText(record.rates, row.newSales),
+                               codeText(row.newPurchase)});
+        rowsSection += rowLines.last() + kCrLf;
     }
-    text += csvLine({kTextsKey, kExactTexts});
-    text += csvLine({kDigestKey, rowsDigest(rowsSection)}) + kCrLf + csvLine(kColumns) + rowsSection;
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    lines << csvFields({kTextsKey, kExactTexts}) << csvFields({kDigestKey, rowsDigest(rowsSection)}) << QString()
+          << csvFields(kColumns);
+    return lines + rowLines;
+}
+
+QByteArray changeRecordBytes(const TChangeRecord &record)
+{
+    return QByteArray("\xEF\xBB\xBF") + (changeRecordLines(record).join(kCrLf) + kCrLf).toUtf8();
 }
 
 TChangeRecord parseChangeRecord(const QByteArray &bytes, const QString &fileName)

@@ -42,6 +42,9 @@ QString changeRecordPath(const QString &backupFile);
 // other quoting or line ends still match; for a record without the line "Texts", as such
 // a record wrote them.
 QByteArray changeRecordBytes(const TChangeRecord &record);
+// The same record as its lines, without their ends (a quoted field may hold line breaks
+// of its own).
+QStringList changeRecordLines(const TChangeRecord &record);
 // Whether a description the database holds now is the one the row was recorded with:
 // the same text, or for a row of a record from before the header line "Texts" (line
 // breaks as spaces, the apostrophe before a formula kept) the text such a record wrote.

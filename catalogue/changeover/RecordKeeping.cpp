@@ -21,17 +21,23 @@ QString keepChangeRecord(const TChangeRecord &record, const QString &backupFile)
     } catch (const std::exception &e) {
         failed = errorText(e);
     }
+    // One line that says what is known: the rows changed, or whether they did is unknown.
+    const QString known = record.outcomeUnknown
+        ? QStringLiteral("%1: it is not known whether these %2 changed: committing the changes failed")
+              .arg(record.madeBy, rows)
+        : QStringLiteral("%1: %2 changed").arg(record.madeBy, rows);
     QString line;
     if (failed.isEmpty()) {
-        DebugLog(QStringLiteral("%1: %2 changed; their record is \"%3\".").arg(record.madeBy, rows, path), 0);
+        DebugLog(known + QStringLiteral("; their record is \"%1\".").arg(path), 0);
         line = record.outcomeUnknown
             ? QStringLiteral("The change record \"%1\" lists the %2 to be changed, marked as of unknown outcome.")
                   .arg(path, rows)
             : QStringLiteral("%1 changed; their record is \"%2\".").arg(rows, path);
     } else {
-        DebugLog(QStringLiteral("%1: %2 changed; their record could not be written (%3), so here it is:\r\n%4")
-                     .arg(record.madeBy, rows, failed, QString::fromUtf8(changeRecordBytes(record).mid(3)).trimmed()),
-                 0);
+        DebugLog(
+            QStringList{known + QStringLiteral("; their record could not be written (%1), so here it is:").arg(failed)}
+                + changeRecordLines(record),
+            0);
         line = record.outcomeUnknown
             ? QStringLiteral("The %1 to be changed could not be listed in a change record (%2); the main log lists "
                              "them instead.")
@@ -40,10 +46,6 @@ QString keepChangeRecord(const TChangeRecord &record, const QString &backupFile)
                              "instead.")
                   .arg(rows, failed);
     }
-    if (record.outcomeUnknown)
-        DebugLog(QStringLiteral("%1: it is not known whether these %2 changed: committing the changes failed.")
-                     .arg(record.madeBy, rows),
-                 0);
     return line;
 }
 

@@ -1,6 +1,5 @@
 #include "catalogue/core/EntryLines.h"
 
-#include "util/ControlEscapes.h"
 #include "util/Numbers.h"
 #include "util/uUtils.h"
 
@@ -60,12 +59,11 @@ void sortEntryLines(QList<TEntryLine> &lines)
     lines = std::move(sorted);
 }
 
-QString entryLinesText(const QList<TEntryLine> &lines)
+QStringList entryLinesText(const QList<TEntryLine> &lines)
 {
     QStringList texts;
     texts.reserve(lines.size());
-    // A description could otherwise break its line and forge entries of its own.
     for (const TEntryLine &line : lines)
-        texts.append(escapeControls(line.text));
-    return texts.join(QStringLiteral("\r\n"));
+        texts.append(line.text);
+    return texts;
 }

@@ -53,12 +53,11 @@ void logLeft(const QString &recordPath, const QList<TChangedRow> &left)
 {
     if (left.isEmpty())
         return;
-    QStringList lines;
+    QStringList lines = {
+        QStringLiteral("Revert of \"%1\": left as they are, changed since the record was made:").arg(recordPath)};
     for (const TChangedRow &row : left)
         lines << rowLine(row);
-    DebugLog(QStringLiteral("Revert of \"%1\": left as they are, changed since the record was made:\r\n%2")
-                 .arg(recordPath, lines.join(QStringLiteral("\r\n"))),
-             0);
+    DebugLog(lines, 0);
 }
 
 } // namespace

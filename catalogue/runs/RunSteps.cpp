@@ -40,11 +40,22 @@ TChangeoverEnd takeRunSteps(TRunSteps &run, TDbConnection &conx, TDbStatement &q
 
     TRunProgress::step(QStringLiteral("Backing up the database"), false);
     const TRunBackup written = backup(conx.database(), run.localPath(), run.siteID());
-    if (const std::optional<TChangeoverEnd> end = endWithoutBackup(written))
+    if (const std::optional<TChangeoverEnd> end = endWithoutBackup(written)) {
+        DebugLog(run.markName()
+                     + (written.cancelled ? QStringLiteral(": the backup was cancelled; nothing was changed.")
+                                          : QStringLiteral(": the backup failed; nothing was changed.")),
+                 0);
         return *end;
+    }
 
     const TChangeoverOutcome outcome = run.rewrite(mark);
     mark.release();
+    // The record's line tells a run that changed rows, or whose commit is in doubt; the
+    // main log tells how any other run ended too, as its message does.
+    if (!outcome.failure.isEmpty() && !outcome.unknown)
+        DebugLog(QStringList{run.markName() + QStringLiteral(":")}
+                     + outcome.failure.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts),
+                 0);
     if (outcome.stopped && !outcome.triggerLeftOff) {
         InformationDlg(outcome.failure);
         return TChangeoverEnd::Cancelled;

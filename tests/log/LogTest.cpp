@@ -172,15 +172,48 @@ TEST_F(Log, EntriesAppendAndCrossIntoTheNextWeeksFile)
     EXPECT_EQ(contents("Pordane2023Hospitality_2023_36.log"), "23-09-04 00:00:00 third\r\n");
 }
 
-TEST_F(Log, DebugFileEntriesKeepTheirTextAsGiven)
+TEST_F(Log, DebugFileEntriesKeepTheirLinesAsGiven)
 {
     LogModuleStart();
     EXPECT_TRUE(DebugLog("SELECT 1 ", 0, "sql.txt"));
-    EXPECT_TRUE(DebugLog("A\r\nB", 0, "sql.txt"));
+    EXPECT_TRUE(DebugLog(QStringList{"A", "B"}, 0, "sql.txt"));
     EXPECT_TRUE(DebugLog(" own name", 0, "my_trace.txt"));
 
     EXPECT_EQ(contents("sql_2023_35.log"), "230901 140509: SELECT 1 \r\n230901 140509: \r\nA\r\nB\r\n");
     EXPECT_EQ(contents("my_trace.txt"), "230901 140509:  own name\r\n");
+}
+
+// Every text the log is given is escaped in the log itself, once: an entry's lines are
+// the ones its writer gave, and no text among them (a description with a line feed, a
+// direction override, a backslash) can start a line of its own or turn one around.
+TEST_F(Log, EveryTextIsEscapedOnceAndKeepsToItsLine)
+{
+    LogModuleStart();
+    const QByteArray stamp = "23-09-01 14:05:09 ";
+    const QByteArray indent(18, ' ');
+    const struct
+    {
+        const char *what;
+        QStringList lines;
+        QByteArray expected;
+    } cases[] = {
+        {"a line feed in a text",
+         {"Revert: left as they are:", "Product 14 Mer\nlot"},
+         stamp + "Revert: left as they are:\r\n" + indent + "Product 14 Mer\\nlot\r\n"},
+        {"a forged entry", {"x\r\n23-09-01 14:05:09 Done"}, stamp + "x\\r\\n23-09-01 14:05:09 Done\r\n"},
+        {"a direction override and a backslash",
+         {QStringLiteral("C:\\a ") + QChar(0x202E) + "b"},
+         stamp + "C:\\\\a \\u202Eb\r\n"},
+        {"an argument with a tab",
+         {"The argument \"-x\ty\" is not one of this program's"},
+         stamp + "The argument \"-x\\ty\" is not one of this program's\r\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(logPath("Pordane2023Hospitality_2023_35.log"));
+        EXPECT_TRUE(DebugLog(c.lines, 0));
+        EXPECT_EQ(contents("Pordane2023Hospitality_2023_35.log"), c.expected);
+    }
 }
 
 TEST_F(Log, DebugLogPassesALevelWhoseBitsAreAllEnabled)

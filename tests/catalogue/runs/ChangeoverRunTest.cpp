@@ -424,6 +424,7 @@ TEST_P(ChangeoverUpdateFailure, IsUndoneWholeAndReportedNeverDone)
         holder.open();
         holder.executeImmediate("update TBL_PRODUCTS set PRICE = 2.5 where SID = 21");
     }
+    TMainLogSandbox log;
     TDialogLog dialogs({Yes});
 
     EXPECT_EQ(run(&db, {Bar}, selection, true), TChangeoverEnd::Failed);
@@ -437,6 +438,11 @@ TEST_P(ChangeoverUpdateFailure, IsUndoneWholeAndReportedNeverDone)
     EXPECT_FALSE(QFile::exists(backupFile() + ".changes.csv"));
     EXPECT_TRUE(dialogs.seen[1].startsWith("Error: No VAT code was changed")) << dialogs.seen[1].toStdString();
     EXPECT_TRUE(dialogs.seen[1].contains(c.databaseSays)) << dialogs.seen[1].toStdString();
+    // The main log tells how the run ended, as the message does.
+    const QString logged = TMainLogSandbox::text();
+    EXPECT_TRUE(logged.contains("Changeover:\r\n")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains("No VAT code was changed: the update failed and was undone.")) << logged.toStdString();
+    EXPECT_TRUE(logged.contains(c.databaseSays)) << logged.toStdString();
     EXPECT_EQ(rows(db.path()), baselineRows());
     EXPECT_EQ(departmentLogRows(db.path()), 0);
     EXPECT_TRUE(departmentTriggerActive(db.path()));

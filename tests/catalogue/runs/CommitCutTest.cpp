@@ -191,10 +191,12 @@ TEST_P(CommitCut, TellsTheOutcomeAsUnknownAndTheRecordPutsBackWhatChanged)
     EXPECT_TRUE(recorded.outcomeUnknown);
     EXPECT_EQ(recorded.rows.size(), 9);
     const QString log = TMainLogSandbox::text();
-    EXPECT_TRUE(log.contains("Changeover: 9 rows changed; their record is \"" + record + "\".")) << log.toStdString();
+    // One line that says what is known, and no line that says more.
     EXPECT_TRUE(log.contains("Changeover: it is not known whether these 9 rows changed: committing the changes "
-                             "failed."))
+                             "failed; their record is \""
+                             + record + "\"."))
         << log.toStdString();
+    EXPECT_FALSE(log.contains("Changeover: 9 rows changed")) << log.toStdString();
 
     // The revert goes the way the changeover went, by the record's own database path.
     if (c.relayGone) {
