@@ -16,6 +16,10 @@ bool IsNameFree(const QString &path);
 // Gives the file from the name to in one step, only while nothing is at to.
 void RenameToFreeName(const QString &from, const QString &to);
 
+// Writes all of bytes to the open file, each part straight to the system, so that a disk
+// that fills part-way fails with the system's own reason rather than a short count.
+void WriteAll(QFile &file, const QByteArray &bytes);
+
 // Writes what the open file holds through to the disk, where a full disk or a lost share
 // shows at last.
 void SyncToDisk(QFile &file);

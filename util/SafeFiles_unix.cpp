@@ -33,6 +33,21 @@ void RenameToFreeName(const QString &from, const QString &to)
         throw errno == EEXIST ? EPosError(NameTakenReason()) : systemError(errno);
 }
 
+void WriteAll(QFile &file, const QByteArray &bytes)
+{
+    if (!file.flush())
+        throw EPosError(file.errorString());
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written = ::write(file.handle(), bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw systemError(errno);
+        }
+        done += written;
+    }
+}
+
 void SyncToDisk(QFile &file)
 {
     if (!file.flush())

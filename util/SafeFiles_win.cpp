@@ -29,6 +29,19 @@ void RenameToFreeName(const QString &from, const QString &to)
     throw EPosError(qt_error_string(int(error)));
 }
 
+void WriteAll(QFile &file, const QByteArray &bytes)
+{
+    if (!file.flush())
+        throw EPosError(file.errorString());
+    for (qsizetype done = 0; done < bytes.size();) {
+        const int part = int(qMin<qsizetype>(bytes.size() - done, 1 << 30));
+        const int written = _write(file.handle(), bytes.constData() + done, unsigned(part));
+        if (written < 0)
+            throw EPosError(qt_error_string(errno));
+        done += written;
+    }
+}
+
 void SyncToDisk(QFile &file)
 {
     if (!file.flush())

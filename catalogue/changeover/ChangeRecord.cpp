@@ -469,9 +469,9 @@ void writeChangeRecord(const QString &path, const TChangeRecord &record)
         created = file.open(QIODevice::WriteOnly | QIODevice::NewOnly);
         if (!created)
             throw EPosError(file.errorString());
-        // A write the disk refuses may show only once the buffer goes, or at the sync.
-        if (file.write(bytes) != bytes.size())
-            throw EPosError(file.errorString());
+        // A disk that fills part-way is told with the system's reason by the write that
+        // failed, or by the sync.
+        WriteAll(file, bytes);
         SyncToDisk(file);
         file.close();
         const qint64 held = QFileInfo(file.fileName()).size();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <sys/mount.h>
 
-TFullFolder::TFullFolder()
+TFullFolder::TFullFolder(qint64 roomLeft)
 {
     const QByteArray path = QFile::encodeName(fDir.path());
     if (::mount("tmpfs", path.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=64k") != 0) {
@@ -21,6 +21,11 @@ TFullFolder::TFullFolder()
     }
     const QByteArray block(4096, 'x');
     while (fill.write(block) > 0) {
+    }
+    // Whole pages given back, so that a file of that size fits and one larger does not.
+    if (roomLeft > 0 && !fill.resize(fill.size() - roomLeft)) {
+        fReason = fill.errorString();
+        return;
     }
     fFull = true;
 }

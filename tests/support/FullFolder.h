@@ -1,5 +1,6 @@
 #pragma once
-// A folder on a file system of its own that has no room left: a small tmpfs, filled.
+// A folder on a file system of its own that has no room left, or only the room asked for:
+// a small tmpfs, filled.
 // Mounting needs root; where it cannot be mounted, available() is false and the test
 // skips, since no other way fills a disk without filling the machine's.
 #include <QString>
@@ -8,7 +9,7 @@
 class TFullFolder
 {
 public:
-    TFullFolder();
+    explicit TFullFolder(qint64 roomLeft = 0);
     ~TFullFolder();
     TFullFolder(const TFullFolder &) = delete;
     TFullFolder &operator=(const TFullFolder &) = delete;

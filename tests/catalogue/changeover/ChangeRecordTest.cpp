@@ -364,10 +364,10 @@ TEST(ChangeRecord, AMissingOrUnwritableFileIsNamed)
     }
 }
 
-QString writeError(const QString &path)
+QString writeError(const QString &path, const TChangeRecord &record = sampleRecord())
 {
     try {
-        writeChangeRecord(path, sampleRecord());
+        writeChangeRecord(path, record);
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     }
@@ -393,6 +393,24 @@ TEST(ChangeRecord, OnAFullDiskIsNotWrittenAndSaysSo)
     const QString path = full.filePath("7-230901083005.fbk.changes.csv");
 
     EXPECT_EQ(writeError(path),
+              QStringLiteral("The change record \"%1\" could not be written: No space left on device").arg(path));
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
+}
+
+// The disk fills while the record is written: the reason is the system's own, from the
+// write or the sync that failed, and nothing is left at either name.
+TEST(ChangeRecord, ADiskThatFillsMidWayGivesTheSystemsReason)
+{
+    TFullFolder full(8192);
+    if (!full.available())
+        GTEST_SKIP() << full.reason().toStdString();
+    const QString path = full.filePath("7-230901083005.fbk.changes.csv");
+    TChangeRecord record = sampleRecord();
+    while (changeRecordBytes(record).size() < 64 * 1024)
+        record.rows += record.rows;
+
+    EXPECT_EQ(writeError(path, record),
               QStringLiteral("The change record \"%1\" could not be written: No space left on device").arg(path));
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(QFileInfo::exists(path + ".tmp"));
