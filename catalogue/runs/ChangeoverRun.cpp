@@ -108,7 +108,5 @@ private:
 TChangeoverEnd TChangeoverRun::run()
 {
     TSteps steps(*this);
-    const TChangeoverEnd end = takeRunSteps(steps, fContext.conx, fContext.q1, fBackup);
-    // A run refused leaves the window as it was, as one not confirmed does.
-    return end == TChangeoverEnd::Refused ? TChangeoverEnd::WindowStays : end;
+    return takeRunSteps(steps, fContext.conx, fContext.q1, fBackup);
 }

@@ -51,7 +51,7 @@ public:
     // Where a node's state image is drawn, in the tree's viewport.
     QRect stateImageRect(QTreeWidgetItem *node) const;
 
-    // 1 once a changeover failed and closed the window, else 0.
+    // How the last Proceed ended (exitStatusAfter); 0 when none was made.
     int exitStatus() const override { return fExitStatus; }
 
     // While the database works for the window (its show sequence, a run): the window then

@@ -29,8 +29,8 @@ void TfmMain::runEnded(const TWorkOutcome<TChangeoverEnd> &outcome)
     endWork();
     // An error that escaped the run goes to the application's handler, as from any handler.
     const TChangeoverEnd end = outcome.get();
-    if (end == TChangeoverEnd::WindowStays)
-        return;
+    // The last Proceed's end is the program's exit status, whenever the window closes.
     fExitStatus = exitStatusAfter(end);
-    close();
+    if (end != TChangeoverEnd::WindowStays && end != TChangeoverEnd::Refused)
+        close();
 }

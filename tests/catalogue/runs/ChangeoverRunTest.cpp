@@ -114,7 +114,7 @@ TEST_P(ChangeoverDateGuard, RefusesBeforeTheMomentUnlessKellofficeAllows)
     TTestDatabase db(siteSql());
     TDialogLog dialogs({No});
 
-    EXPECT_EQ(run(&db, {}, TSelection(), true), TChangeoverEnd::WindowStays);
+    EXPECT_EQ(run(&db, {}, TSelection(), true), c.allowed ? TChangeoverEnd::WindowStays : TChangeoverEnd::Refused);
 
     EXPECT_EQ(dialogs.seen, QStringList{c.allowed ? confirmWith(kNothingTicked) : kTooEarly});
     EXPECT_EQ(storedKelloffice(), c.storedAfter);
@@ -206,7 +206,7 @@ TEST_F(ChangeoverRunTest, RefusalComesBeforeEverythingElse)
     TDialogLog dialogs({Yes});
 
     EXPECT_EQ(run(nullptr, {Bar}, seededSelection(), true, "Nothing can be changed: no database."),
-              TChangeoverEnd::WindowStays);
+              TChangeoverEnd::Refused);
 
     EXPECT_EQ(dialogs.seen, QStringList{"Error: Nothing can be changed: no database."});
     EXPECT_TRUE(backups.isEmpty());
@@ -226,7 +226,7 @@ TEST_F(ChangeoverRunTest, AMainLogThatCannotBeWrittenIsRefusedBeforeAnythingIsDo
     const TChangeoverEnd end = run(&db, {Bar, Beer}, seededSelection(), true);
     SetLogProgramFile(QString());
 
-    EXPECT_EQ(end, TChangeoverEnd::WindowStays);
+    EXPECT_EQ(end, TChangeoverEnd::Refused);
     EXPECT_EQ(dialogs.seen,
               QStringList{"Error: Nothing was backed up and no VAT code was changed: the changeover needs the main "
                           "log, which names its change record and lists the changed rows should the record "
@@ -246,7 +246,7 @@ TEST_F(ChangeoverRunTest, AMissingTriggerIsRefusedBeforeTheBackup)
     db.run({"drop trigger TAU_DEPT"});
     TDialogLog dialogs({Yes});
 
-    EXPECT_EQ(run(&db, {Bar}, seededSelection(), true), TChangeoverEnd::WindowStays);
+    EXPECT_EQ(run(&db, {Bar}, seededSelection(), true), TChangeoverEnd::Refused);
 
     EXPECT_TRUE(backups.isEmpty());
     ASSERT_EQ(dialogs.seen.size(), 1) << dialogs.seen.join("\n").toStdString();

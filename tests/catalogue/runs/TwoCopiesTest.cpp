@@ -223,7 +223,7 @@ TEST_F(TwoCopies, ProceedAndRevertWaitForAnotherCopysRun)
         TMarkedProcess other(path());
         waitUntil([&] { return otherRunSeen(); }, "the other process is in a run");
         TDialogLog dialogs({Yes});
-        EXPECT_EQ(proceed(*window, TChangeoverEnd::WindowStays), 0);
+        EXPECT_EQ(proceed(*window, TChangeoverEnd::Refused), 0);
         EXPECT_EQ(dialogs.seen, QStringList({confirmWith(kBarAloneTicked), refusal(isql)}));
         EXPECT_EQ(rows(path()), baselineRows());
         other.kill();

@@ -158,10 +158,11 @@ TEST_F(ChangeoverWindow, StaysOpenUntilAllowedAndConfirmed)
 }
 
 // How the program ends after Proceed, run as the program runs its main window: 0 when
-// the changes were made or the operator chose not to go on, 1 when the backup failed.
+// the changes were made or the operator chose not to go on, 1 when the backup failed or
+// the run was refused (the window stays then, and closing it ends the program with 1).
 TEST_F(ChangeoverWindow, TheProgramEndsWithTheStatusOfItsChangeover)
 {
-    enum class Backup { Works, NameTaken, Cancelled };
+    enum class Backup { Works, NameTaken, Cancelled, TriggerMissing };
     struct Case
     {
         const char *name;
@@ -175,11 +176,14 @@ TEST_F(ChangeoverWindow, TheProgramEndsWithTheStatusOfItsChangeover)
         {"BackupFailed", Yes, Backup::NameTaken, kBackupFailed, 1},
         {"BackupCancelled", Yes, Backup::Cancelled, kBackupCancelled, 0},
         {"NotConfirmedThenClosed", No, Backup::Works, confirmWith(kBarTicked), 0},
+        {"RefusedThenClosed", Yes, Backup::TriggerMissing, "Error: Nothing was backed up", 1},
     };
     Clock::setNow(QDateTime(QDate(2023, 9, 5), QTime(14, 3, 7)));
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         fDb = std::make_unique<TTestDatabase>(siteSql());
+        if (c.backup == Backup::TriggerMissing)
+            fDb->run({"drop trigger TAU_DEPT"});
         TOrvoReg().WriteString("Database\\List\\TEST", "LocalPath", fDb->path(), rmText);
         showOn(*fDb);
         tv = fWindow->departmentTree();

@@ -257,7 +257,8 @@ TEST_F(InputDuringRun, ACloseAskedDuringAHeldChangeoverEndsTheProgramAfterTheRun
 }
 
 // The Close button clicked while Proceed works is kept as well: a run refused before the
-// backup, which leaves the window open, then ends the program as closing it after would.
+// backup, which leaves the window open, then ends the program as closing it after would,
+// with the refusal's exit status.
 TEST_F(InputDuringRun, CloseClickedDuringARefusedRunEndsTheProgramAfterIt)
 {
     fDb->run({"drop trigger TAU_DEPT"});
@@ -275,7 +276,7 @@ TEST_F(InputDuringRun, CloseClickedDuringARefusedRunEndsTheProgramAfterIt)
 
     EXPECT_FALSE(watch.hung);
     EXPECT_TRUE(clickAtRefusal.happened);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 1);
     EXPECT_EQ(seen, QStringList({"Nothing was backed up and no VAT code was changed"}));
     EXPECT_TRUE(backupFiles().isEmpty());
 }
