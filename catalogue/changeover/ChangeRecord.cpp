@@ -30,8 +30,6 @@ const QString kDigestKey = QStringLiteral("Digest");
 // Far above any real record (a hundred bytes a row), low enough to refuse a wrong file
 // before it is read.
 constexpr qint64 kMaxRecordBytes = 64 * 1024 * 1024;
-// How long after the time it names a record without a digest may have been written.
-constexpr qint64 kUnsealedWriteSeconds = 5 * 60;
 const QStringList kColumns = {QStringLiteral("Table"),
                               QStringLiteral("Id"),
                               QStringLiteral("Description"),
@@ -128,16 +126,6 @@ QString guardedText(const QString &text)
     return text;
 }
 
-// A text as a record without the line "Texts" holds it: line breaks as spaces, and the
-// apostrophe that keeps a spreadsheet from taking it for a formula kept.
-QString olderRecordText(QString text)
-{
-    text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    if (opensAsFormula(text, QStringLiteral("=+-@\t")))
-        text.prepend(QLatin1Char('\''));
-    return text;
-}
-
 QString unguardedText(const QString &field)
 {
     return field.startsWith(QLatin1Char('\'')) ? field.mid(1) : field;
@@ -166,16 +154,6 @@ QString csvFields(const QStringList &fields)
 QString csvLine(const QStringList &fields)
 {
     return csvFields(fields) + kCrLf;
-}
-
-// A line as records without the line "Texts" wrote it, from its fields as they read back:
-// the digest of such a record is over these bytes.
-QString olderCsvLine(const QStringList &fields)
-{
-    QStringList written;
-    for (const QString &field : fields)
-        written << quotedField(olderRecordText(field));
-    return written.join(QLatin1Char(',')) + kCrLf;
 }
 
 QString rowsDigest(const QString &rowsSection)
@@ -246,18 +224,14 @@ public:
                 fail(line, QStringLiteral("\"%1,%2\" was expected").arg(kOutcomeKey, kUnknownOutcome));
             ++line;
         }
-        const bool exact = fields(line).value(0) == kTextsKey;
-        if (exact) {
-            if (headerValue(line, kTextsKey) != kExactTexts)
-                fail(line, QStringLiteral("\"%1,%2\" was expected").arg(kTextsKey, kExactTexts));
-            ++line;
-            record.database = unguardedText(record.database);
-            record.program = unguardedText(record.program);
-            record.madeBy = unguardedText(record.madeBy);
-        }
-        record.sealed = fields(line).value(0) == kDigestKey;
+        if (headerValue(line, kTextsKey) != kExactTexts)
+            fail(line, QStringLiteral("\"%1,%2\" was expected").arg(kTextsKey, kExactTexts));
+        ++line;
+        record.database = unguardedText(record.database);
+        record.program = unguardedText(record.program);
+        record.madeBy = unguardedText(record.madeBy);
         const int digestLine = line;
-        const QString digest = record.sealed ? headerValue(line++, kDigestKey) : QString();
+        const QString digest = headerValue(line++, kDigestKey);
         if (fields(line) != QStringList())
             fail(line, QStringLiteral("a blank line must follow the header block"));
         if (fields(++line) != kColumns)
@@ -265,21 +239,17 @@ public:
         QString rowsSection;
         while (++line <= fRecords.size()) {
             QStringList f = rowFields(line);
-            if (exact) {
-                for (QString &field : f)
-                    field = unguardedText(field);
-                rowsSection += csvLine(f);
-            } else {
-                rowsSection += olderCsvLine(f);
-            }
-            record.rows << row(line, f, !exact);
+            for (QString &field : f)
+                field = unguardedText(field);
+            rowsSection += csvLine(f);
+            record.rows << row(line, f);
         }
         if (record.rows.size() != count)
             fail(fRecords.size(),
                  QStringLiteral("the record names %1 rows but holds %2: it is incomplete or was edited")
                      .arg(count)
                      .arg(record.rows.size()));
-        if (record.sealed && digest.compare(rowsDigest(rowsSection), Qt::CaseInsensitive) != 0)
+        if (digest.compare(rowsDigest(rowsSection), Qt::CaseInsensitive) != 0)
             fail(digestLine,
                  QStringLiteral("its rows do not match their digest: the record was changed after it "
                                 "was written"));
@@ -362,11 +332,9 @@ private:
         return integer(line, text, what);
     }
 
-    // folded: the record is one that wrote line breaks as spaces.
-    TChangedRow row(int line, const QStringList &f, bool folded) const
+    TChangedRow row(int line, const QStringList &f) const
     {
         TChangedRow row;
-        row.descriptionFolded = folded;
         const QString table = f.value(0);
         bool known = false;
         for (TChangedTable t : {TChangedTable::Department, TChangedTable::SubDepartment, TChangedTable::ThirdLevel,
@@ -415,7 +383,7 @@ QString changedTableName(TChangedTable table)
 
 bool holdsRecordedDescription(const TChangedRow &recorded, const QString &description)
 {
-    return (recorded.descriptionFolded ? olderRecordText(description) : description) == recorded.description;
+    return description == recorded.description;
 }
 
 QString changeRecordPath(const QString &backupFile)
@@ -506,12 +474,5 @@ TChangeRecord readChangeRecord(const QString &path)
     } catch (const EPosError &e) {
         throw EPosError(QStringLiteral("The change record \"%1\" could not be read: %2").arg(path, e.message()));
     }
-    const TChangeRecord record = parseChangeRecord(bytes, path);
-    const QDateTime written = file.fileTime(QFileDevice::FileModificationTime);
-    if (!record.sealed && qAbs(record.time.secsTo(written)) > kUnsealedWriteSeconds)
-        throw EPosError(QStringLiteral("The change record \"%1\" cannot be used: it has no digest of its rows, and the "
-                                       "file was written at %2, not when the record was made (%3): the record was "
-                                       "changed after it was written.")
-                            .arg(path, written.toString(kTimeFormat), record.time.toString(kTimeFormat)));
-    return record;
+    return parseChangeRecord(bytes, path);
 }

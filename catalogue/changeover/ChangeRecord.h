@@ -22,9 +22,6 @@ struct TChangeRecord
     // The run's commit failed, so its rows may have changed or not: the header says so.
     // Records of runs whose commit went through (and those from before) have no such line.
     bool outcomeUnknown = false;
-    // Read back: whether the header held the digest of the rows (every record written
-    // now does; records from before it do not).
-    bool sealed = true;
     // The rate of each code, shown beside its id; not needed to read a record back.
     QHash<qint32, QString> rates;
 };
@@ -39,8 +36,7 @@ QString changeRecordPath(const QString &backupFile);
 // every text reads back exactly; the header line "Texts" says so. The header's "Digest"
 // is the SHA-256 of the rows' lines as written (UTF-8, CR LF line ends, no byte-order
 // mark), which the reader writes again from the fields it read, so that a spreadsheet's
-// other quoting or line ends still match; for a record without the line "Texts", as such
-// a record wrote them.
+// other quoting or line ends still match. A record without both lines is refused.
 QByteArray changeRecordBytes(const TChangeRecord &record);
 // The same record as its lines, without their ends (a quoted field may hold line breaks
 // of its own).

@@ -42,21 +42,6 @@ QStringList csvFields(const QString &text)
     return fields << field;
 }
 
-// The rows alike but for where they were read from: a record written now is exact
-// whatever record its rows came from.
-bool sameRows(const QList<TChangedRow> &read, const QList<TChangedRow> &again)
-{
-    if (read.size() != again.size())
-        return false;
-    for (qsizetype i = 0; i < read.size(); ++i) {
-        TChangedRow kept = read[i];
-        kept.descriptionFolded = false;
-        if (!(kept == again[i]))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -76,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         std::abort(); // a record of ours that we refuse to read
     }
     const bool same = again.database == read.database && again.siteID == read.siteID && again.time == read.time
-        && again.program == read.program && again.madeBy == read.madeBy && again.sealed
-        && sameRows(read.rows, again.rows);
+        && again.program == read.program && again.madeBy == read.madeBy && read.rows == again.rows;
     bool noFormula = true;
     for (const QString &field : csvFields(QString::fromUtf8(written)))
         noFormula = noFormula && !opensAsFormula(field);

@@ -6,6 +6,7 @@
 #include "tests/support/LocaleGuard.h"
 #include "tests/support/QStringPrinter.h"
 #include "tests/support/TestFiles.h"
+#include "util/Errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -88,7 +89,6 @@ TEST(ChangeRecord, ReadsBackWhatWasWritten)
     EXPECT_EQ(read.program, expected.program);
     EXPECT_EQ(read.madeBy, expected.madeBy);
     EXPECT_EQ(read.rows, expected.rows); // "=1+2" too, its guard dropped
-    EXPECT_TRUE(read.sealed);
 }
 
 // Every text reads back exactly as it was, while no field of the file opens with what a
@@ -146,7 +146,6 @@ TEST(ChangeRecord, OfUnknownOutcomeSaysSoInItsHeaderAndReadsBack)
 
     const TChangeRecord read = parseChangeRecord(unknownOutcomeText(), "unknown.csv");
     EXPECT_TRUE(read.outcomeUnknown);
-    EXPECT_TRUE(read.sealed);
     EXPECT_EQ(read.rows.size(), 5);
     EXPECT_FALSE(parseChangeRecord(kSampleText, "known.csv").outcomeUnknown);
 }
@@ -158,95 +157,46 @@ TEST(ChangeRecord, SavedAgainBySpreadsheetStillReads)
     text.replace("\r\n", ",,\n");
     const TChangeRecord read = parseChangeRecord(text, "again.csv");
     EXPECT_EQ(read.rows.size(), 5);
-    EXPECT_TRUE(read.sealed);
 }
 
-// A record written before records kept texts exactly: the same without the line "Texts".
-QByteArray olderText()
+// Only the one layout this program writes is read: a record without the line "Texts" or
+// without its digest is refused, naming the line.
+TEST(ChangeRecord, ARecordWithoutItsTextsOrDigestLineIsRefused)
 {
-    QByteArray text = kSampleText;
-    return text.remove(text.indexOf("Texts,"), text.indexOf("Digest,") - text.indexOf("Texts,"));
-}
-
-// A record written before records had a digest: the older one without its digest line.
-QByteArray unsealedText()
-{
-    QByteArray text = olderText();
-    return text.remove(text.indexOf("Digest,"), text.indexOf("\r\n\r\n") - text.indexOf("Digest,") + 2);
-}
-
-// An older record reads as it was written, its digest still holds, and its descriptions
-// are compared with the database's as such a record wrote them.
-TEST(ChangeRecord, AnOlderRecordStillReadsAndItsDigestHolds)
-{
-    const TChangeRecord read = parseChangeRecord(olderText(), "older.csv");
-    EXPECT_TRUE(read.sealed);
-    ASSERT_EQ(read.rows.size(), 5);
-    for (const TChangedRow &row : read.rows)
-        EXPECT_TRUE(row.descriptionFolded);
-    EXPECT_EQ(read.rows[3].description, "'=1+2");
-
+    QByteArray withoutTexts = kSampleText;
+    withoutTexts.remove(withoutTexts.indexOf("Texts,"),
+                        withoutTexts.indexOf("Digest,") - withoutTexts.indexOf("Texts,"));
+    QByteArray withoutDigest = kSampleText;
+    withoutDigest.remove(withoutDigest.indexOf("Digest,"),
+                         withoutDigest.indexOf("\r\n\r\n") - withoutDigest.indexOf("Digest,") + 2);
     const struct
     {
-        QString recorded;
-        QString now;
-        bool same;
+        const char *what;
+        QByteArray text;
+        QString reason;
     } cases[] = {
-        {"'=1+2", "=1+2", true},
-        {"'=1+2", "=1+3", false},
-        {"Two  lines", "Two\r\nlines", true},
-        {"Two  lines", "Two  lines", true},
-        {"Two lines", "Two\r\nlines", false},
-        {"'quoted", "'quoted", true},
+        {"no texts line", withoutTexts, "line 8: \"Texts,<value>\" was expected"},
+        {"no digest line", withoutDigest, "line 9: \"Digest,<value>\" was expected"},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE((c.recorded + " / " + c.now).toStdString());
-        TChangedRow older = read.rows[3];
-        older.description = c.recorded;
-        EXPECT_EQ(holdsRecordedDescription(older, c.now), c.same);
-    }
-    // Read from a record written now, a row is compared exactly.
-    TChangedRow exact = read.rows[3];
-    exact.descriptionFolded = false;
-    exact.description = "Two\r\nlines";
-    EXPECT_TRUE(holdsRecordedDescription(exact, "Two\r\nlines"));
-    EXPECT_FALSE(holdsRecordedDescription(exact, "Two  lines"));
-    EXPECT_FALSE(holdsRecordedDescription(exact, "Two\nlines"));
-}
-
-TEST(ChangeRecord, WithoutADigestReadsOnlyWhenTheFileWasWrittenWithTheRecord)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("old.changes.csv");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(unsealedText());
-    file.close();
-    const QDateTime made(QDate(2023, 9, 1), QTime(8, 30, 5));
-    struct WrittenAt
-    {
-        qint64 secondsAfter;
-        bool taken;
-    };
-    for (const WrittenAt &written : {WrittenAt{0, true}, WrittenAt{2, true}, WrittenAt{4 * 60, true},
-                                     WrittenAt{6 * 60, false}, WrittenAt{-3600, false}, WrittenAt{86400, false}}) {
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(made.addSecs(written.secondsAfter), QFileDevice::FileModificationTime));
-        file.close();
+        SCOPED_TRACE(c.what);
         try {
-            const TChangeRecord read = readChangeRecord(path);
-            EXPECT_TRUE(written.taken) << written.secondsAfter;
-            EXPECT_FALSE(read.sealed);
-            EXPECT_EQ(read.rows.size(), 5);
-        } catch (const std::exception &e) {
-            EXPECT_FALSE(written.taken) << written.secondsAfter << ": " << e.what();
-            EXPECT_TRUE(QString(e.what()).startsWith("The change record \"" + path
-                                                     + "\" cannot be used: it has no "
-                                                       "digest of its rows"))
-                << e.what();
-            EXPECT_TRUE(QString(e.what()).endsWith("the record was changed after it was written.")) << e.what();
+            parseChangeRecord(c.text, "record.csv");
+            ADD_FAILURE() << "read";
+        } catch (const EPosError &e) {
+            EXPECT_TRUE(e.message().contains(c.reason)) << e.message().toStdString();
         }
     }
+}
+
+// Descriptions are compared exactly with the database's.
+TEST(ChangeRecord, ARowHoldsItsDescriptionOnlyExactly)
+{
+    TChangedRow row = sampleRecord().rows.first();
+    row.description = "Two\r\nlines";
+    EXPECT_TRUE(holdsRecordedDescription(row, "Two\r\nlines"));
+    EXPECT_FALSE(holdsRecordedDescription(row, "Two  lines"));
+    EXPECT_FALSE(holdsRecordedDescription(row, "Two\nlines"));
 }
 
 struct RefusedCase
@@ -311,9 +261,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Fewer fields than columns: a row cut short, never a row whose codes are empty.
         RefusedCase{"ARowShortOfFields", sampleWith("Product,123456,\" Soup \",0,0,,2,13.5,", "Product,1001,Soup"),
                     "line 16: it has 3 fields, not 9"},
-        RefusedCase{"ARowShortOfFieldsWithoutADigest",
-                    unsealedText().replace("Product,123456,\" Soup \",0,0,,2,13.5,", "Product,1001,Soup"),
-                    "line 14: it has 3 fields, not 9"},
         // Edited since: every change to the rows, however it keeps the file whole.
         RefusedCase{"ACodeEdited", sampleWith("Bar,1,9,1,2", "Bar,3,9,1,2"),
                     "line 9: its rows do not match their digest: the record was changed after it was written"},

@@ -261,7 +261,8 @@ TEST_F(RevertRunTest, AnOldCodeTheDatabaseNoLongerHasIsRefusedBeforeAnyBackup)
 
 // Yesterday's record, written before records had a digest, still puts the changeover back
 // while the file is as the program wrote it, and is refused once saved again.
-TEST_F(RevertRunTest, ARecordWithoutADigestIsPutBackOnlyWhileTheFileIsAsWritten)
+// A record without its digest is none this program wrote: refused before anything is done.
+TEST_F(RevertRunTest, ARecordWithoutADigestIsRefusedBeforeAnyBackup)
 {
     const QString record = changeover(barRows());
     QFile file(record);
@@ -273,24 +274,15 @@ TEST_F(RevertRunTest, ARecordWithoutADigestIsPutBackOnlyWhileTheFileIsAsWritten)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(bytes);
     file.close();
+    const QStringList before = rows(fDb.path());
 
-    QStringList seen = revert(record, 1);
+    const QStringList seen = revert(record, 1);
     ASSERT_EQ(seen.size(), 1) << seen.join("\n").toStdString();
     EXPECT_TRUE(seen[0].startsWith("Error: The change record \"" + record
-                                   + "\" cannot be used: it has no digest of its rows, and the file was written at "))
-        << seen[0].toStdString();
-    EXPECT_TRUE(seen[0].contains("not when the record was made (2023-09-05 14:03:07): the record was changed after it "
-                                 "was written."))
+                                   + "\" cannot be used: line 9: \"Digest,<value>\" was expected"))
         << seen[0].toStdString();
     EXPECT_EQ(fBackups, 0);
-
-    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(file.setFileTime(kMade.addSecs(1), QFileDevice::FileModificationTime));
-    file.close();
-    seen = revert(record, 0);
-    ASSERT_EQ(seen.size(), 2) << seen.join("\n").toStdString();
-    EXPECT_TRUE(seen[1].startsWith("Information: Put back: 9 rows.")) << seen[1].toStdString();
-    EXPECT_EQ(rows(fDb.path()), baselineRows());
+    EXPECT_EQ(rows(fDb.path()), before);
 }
 
 } // namespace

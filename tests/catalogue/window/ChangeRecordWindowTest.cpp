@@ -2,6 +2,7 @@
 // rows, then put back with the revert (a row changed by hand since left alone), and the
 // revert itself put back from its own record; a site with two 9 % codes moved and put
 // back. Real backups throughout.
+#include "catalogue/changeover/ChangeRecord.h"
 #include "catalogue/core/ProductTable.h"
 #include "catalogue/runs/RevertRun.h"
 #include "database/testing/TestDatabase.h"
@@ -230,17 +231,21 @@ TEST_F(ChangeRecordWindow, ARecordOfAnotherSiteOrDatabaseIsRefusedBeforeAnyBacku
     for (const Other &other : {Other{nullptr, 8}, Other{"/elsewhere/pos.fdb", 7}}) {
         const QString database = other.database ? QString(other.database) : fDb->path();
         const QString path = dir.filePath("other.changes.csv");
-        QByteArray text = "\xEF\xBB\xBFPordane 2023 change record\r\nDatabase," + database.toUtf8() + "\r\nSite,"
-            + QByteArray::number(other.site)
-            + "\r\nTime,2023-09-05 14:03:07\r\nProgram,Pordane 2023 1.0\r\nMade by,Changeover\r\nRows,1\r\n\r\n"
-            + kColumns.toUtf8() + "\r\nProduct,11,Stout,1,9,,2,13.5,\r\n";
-        writeFile(path, text);
-        // A record from before records had a digest, as the program wrote it then.
-        QFile written(path);
-        ASSERT_TRUE(written.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(
-            written.setFileTime(QDateTime(QDate(2023, 9, 5), QTime(14, 3, 7)), QFileDevice::FileModificationTime));
-        written.close();
+        TChangeRecord record;
+        record.database = database;
+        record.siteID = other.site;
+        record.time = QDateTime(QDate(2023, 9, 5), QTime(14, 3, 7));
+        record.program = QStringLiteral("Pordane 2023 1.0");
+        record.madeBy = QStringLiteral("Changeover");
+        TChangedRow stout;
+        stout.table = TChangedTable::Product;
+        stout.id = 11;
+        stout.description = QStringLiteral("Stout");
+        stout.oldSales = 1;
+        stout.newSales = 2;
+        record.rows = {stout};
+        record.rates = {{1, QStringLiteral("9")}, {2, QStringLiteral("13.5")}};
+        writeFile(path, changeRecordBytes(record));
         TDialogLog dialogs({Yes});
         int backups = 0;
         EXPECT_EQ(TRevertRun(path,
