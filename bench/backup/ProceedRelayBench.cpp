@@ -180,20 +180,6 @@ QSet<QString> filesBelow(const QString &folder)
     return files;
 }
 
-// Serves the window's thread's events until the window's work (its show sequence, a run)
-// is over.
-void waitWhileWorking(const TfmMain &window)
-{
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!window.isWorking())
-            loop.quit();
-    });
-    poll.start(1);
-    loop.exec();
-}
-
 struct TWindowProceed
 {
     double seconds = 0;

@@ -2,7 +2,10 @@
 // The longest the window's thread went without serving its events while it was watched:
 // a timer asks to be served every few milliseconds, and every late turn is a gap. Made
 // and read on the window's thread.
+#include "catalogue/window/TfmMain.h"
+
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QObject>
 #include <QTimer>
 #include <algorithm>
@@ -31,3 +34,17 @@ private:
     QElapsedTimer fSince;
     double fLongestMs = 0;
 };
+
+// Serves the window's thread's events until the window's work (its show sequence, a run)
+// is over.
+inline void waitWhileWorking(const TfmMain &window)
+{
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!window.isWorking())
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+}

@@ -213,14 +213,7 @@ void timeWindow(const char *where, const QString &database, double joinWallMs)
         TStopwatch watch;
         TEventGaps gaps;
         window.show();
-        QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!window.isWorking())
-                loop.quit();
-        });
-        poll.start(1);
-        loop.exec();
+        waitWhileWorking(window);
         walls << watch.wallMs();
         longestGapMs = std::max(longestGapMs, gaps.longestMs());
         int nodes = 0;
