@@ -2,8 +2,6 @@
 // The longest the window's thread went without serving its events while it was watched:
 // a timer asks to be served every few milliseconds, and every late turn is a gap. Made
 // and read on the window's thread.
-#include "catalogue/window/TfmMain.h"
-
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QObject>
@@ -36,8 +34,9 @@ private:
 };
 
 // Serves the window's thread's events until the window's work (its show sequence, a run)
-// is over.
-inline void waitWhileWorking(const TfmMain &window)
+// is over: any window that tells it (the main window's isWorking).
+template <class Window>
+void waitWhileWorking(const Window &window)
 {
     QEventLoop loop;
     QTimer poll;
