@@ -22,15 +22,23 @@ PACKAGES=(
   # into the folders the program makes (default ACLs).
   zip acl
 )
+# The spreadsheet that the tests open and save change records with, without the desktop
+# its recommended packages would bring.
+WITHOUT_RECOMMENDS=(libreoffice-calc-nogui)
 
+installed() {
+  dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
+}
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  installed "$p" || missing+=("$p")
+done
+missing_bare=()
+for p in "${WITHOUT_RECOMMENDS[@]}"; do
+  installed "$p" || missing_bare+=("$p")
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
+if [ ${#missing[@]} -eq 0 ] && [ ${#missing_bare[@]} -eq 0 ]; then
   exit 0
 fi
 
@@ -38,7 +46,12 @@ SUDO=""
 if [ "$(id -u)" -ne 0 ]; then
   SUDO="sudo"
 fi
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]} ${missing_bare[*]}"
 export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update -q
-$SUDO apt-get install -y -q "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+  $SUDO apt-get install -y -q "${missing[@]}"
+fi
+if [ ${#missing_bare[@]} -gt 0 ]; then
+  $SUDO apt-get install -y -q --no-install-recommends "${missing_bare[@]}"
+fi

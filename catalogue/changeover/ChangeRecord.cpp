@@ -6,6 +6,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
 #include <optional>
@@ -27,6 +28,10 @@ const QString kExactTexts =
 // Then: SHA-256 of the rows as written, so that a code edited since (by hand or by a
 // spreadsheet) is never put back.
 const QString kDigestKey = QStringLiteral("Digest");
+// What to do with a record that was changed since it was written: what it held before
+// cannot be told from it.
+const QString kHowToGoOn = QStringLiteral("revert with the record as this program wrote it, or put back the "
+                                          "backup it was written beside");
 // Far above any real record (a hundred bytes a row), low enough to refuse a wrong file
 // before it is read.
 constexpr qint64 kMaxRecordBytes = 64 * 1024 * 1024;
@@ -106,22 +111,35 @@ QList<TCsvRecord> csvRecords(const QString &text)
     return records;
 }
 
-// Whether a spreadsheet would take the text for a formula: it opens with one of the
-// characters given and is not a number.
-bool opensAsFormula(const QString &text, const QString &formulaStarts)
+// Whether a spreadsheet reads the text back as it is: a whole number of at most 15
+// digits, written the one way a number is (ids and codes), or a text it takes for a
+// text. Opening a CSV, a spreadsheet takes what it can for a formula, a number, a date,
+// a time, a percentage, a sum of money or a truth value, and saves what it shows:
+// "0500" comes back as "500", "1e5" as "100000", "Jan 5" as a date in its own form.
+// All of those hold a digit, begin with another character than a letter or read as
+// true or false; so does every formula ("=", "+", "-", "@", a tab, a line break).
+bool readsBackAsItIs(const QString &text)
 {
-    bool number = false;
-    text.toLongLong(&number);
-    return !text.isEmpty() && formulaStarts.contains(text.front()) && !number;
+    static const QRegularExpression wholeNumber(QStringLiteral("^-?(0|[1-9][0-9]{0,14})$"));
+    if (text.isEmpty() || wholeNumber.match(text).hasMatch())
+        return true;
+    if (!text.front().isLetter())
+        return false;
+    for (const QChar c : text)
+        if (c.isDigit())
+            return false;
+    return text.compare(QLatin1String("true"), Qt::CaseInsensitive) != 0
+        && text.compare(QLatin1String("false"), Qt::CaseInsensitive) != 0;
 }
 
-// The text as a record writes it: a leading apostrophe before one a spreadsheet would
-// take for a formula, so that a product named "=..." never runs as one when the record is
-// opened, and before one that begins with an apostrophe itself, so that reading back
-// drops exactly one.
+// The text as a record writes it: a leading apostrophe before any other a spreadsheet
+// would read as something else than its text (a product named "=..." never runs as a
+// formula, "0500" keeps its zero), and before one that begins with an apostrophe itself,
+// so that reading back drops exactly one. A spreadsheet keeps the apostrophe of a CSV
+// field as part of the cell's text, and saves it again as it is.
 QString guardedText(const QString &text)
 {
-    if (opensAsFormula(text, QStringLiteral("=+-@\t\r")) || text.startsWith(QLatin1Char('\'')))
+    if (!readsBackAsItIs(text))
         return QLatin1Char('\'') + text;
     return text;
 }
@@ -151,9 +169,11 @@ QString csvFields(const QStringList &fields)
     return written.join(QLatin1Char(','));
 }
 
-QString csvLine(const QStringList &fields)
+// A line as its digest takes it: every line break inside a field as a line feed, as a
+// spreadsheet saves them all.
+QString withLineFeeds(QString line)
 {
-    return csvFields(fields) + kCrLf;
+    return line.replace(kCrLf, QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
 }
 
 QString rowsDigest(const QString &rowsSection)
@@ -190,7 +210,9 @@ public:
     {
         QByteArray text = bytes;
         if (text.startsWith("\xFF\xFE") || text.startsWith("\xFE\xFF"))
-            fail(1, QStringLiteral("the file is in UTF-16, not in UTF-8 (was it saved again in another encoding?)"));
+            fail(1,
+                 QStringLiteral("the file is in UTF-16, not in UTF-8 (was it saved again in another encoding?): %1")
+                     .arg(kHowToGoOn));
         if (text.startsWith("\xEF\xBB\xBF"))
             text.remove(0, 3);
         const std::optional<QString> decoded = decodedUtf8(text);
@@ -199,7 +221,9 @@ public:
             int line = 1;
             while (line < lines.size() && decodedUtf8(lines[line - 1]))
                 ++line;
-            failAtLine(line, QStringLiteral("the text is not UTF-8 (was it saved again in another encoding?)"));
+            failAtLine(
+                line,
+                QStringLiteral("the text is not UTF-8 (was it saved again in another encoding?): %1").arg(kHowToGoOn));
         }
         fRecords = csvRecords(*decoded);
     }
@@ -211,9 +235,10 @@ public:
             fail(1, QStringLiteral("it does not begin with \"%1\"").arg(kTitle));
         record.database = headerValue(2);
         record.siteID = integer(3, headerValue(3), QStringLiteral("site number"));
-        record.time = QDateTime::fromString(headerValue(4), kTimeFormat);
+        const QString time = unguardedText(headerValue(4));
+        record.time = QDateTime::fromString(time, kTimeFormat);
         if (!record.time.isValid())
-            fail(4, QStringLiteral("\"%1\" is not a time of the form 2023-09-01 08:30:00").arg(headerValue(4)));
+            fail(4, QStringLiteral("\"%1\" is not a time of the form 2023-09-01 08:30:00").arg(time));
         record.program = headerValue(5);
         record.madeBy = headerValue(6);
         const qint32 count = integer(7, headerValue(7), QStringLiteral("number of rows"));
@@ -236,12 +261,20 @@ public:
             fail(line, QStringLiteral("a blank line must follow the header block"));
         if (fields(++line) != kColumns)
             fail(line, QStringLiteral("the column titles are not \"%1\"").arg(kColumns.join(QLatin1Char(','))));
+        // The rows as this program writes them from the texts read, and as they stand in
+        // the file (records written before numbers and dates got their apostrophe, whose
+        // digest took line breaks as they were stored).
         QString rowsSection;
+        QString rowsAsRead;
         while (++line <= fRecords.size()) {
             QStringList f = rowFields(line);
-            for (QString &field : f)
+            QStringList quoted;
+            for (QString &field : f) {
+                quoted << quotedField(field);
                 field = unguardedText(field);
-            rowsSection += csvLine(f);
+            }
+            rowsSection += withLineFeeds(csvFields(f)) + kCrLf;
+            rowsAsRead += quoted.join(QLatin1Char(',')) + kCrLf;
             record.rows << row(line, f);
         }
         if (record.rows.size() != count)
@@ -249,10 +282,13 @@ public:
                  QStringLiteral("the record names %1 rows but holds %2: it is incomplete or was edited")
                      .arg(count)
                      .arg(record.rows.size()));
-        if (digest.compare(rowsDigest(rowsSection), Qt::CaseInsensitive) != 0)
+        if (digest.compare(rowsDigest(rowsSection), Qt::CaseInsensitive) != 0
+            && digest.compare(rowsDigest(rowsAsRead), Qt::CaseInsensitive) != 0)
             fail(digestLine,
                  QStringLiteral("its rows do not match their digest: the record was changed after it "
-                                "was written"));
+                                "was written (by hand, or by a program that saved a text or a code in a form "
+                                "of its own); %1")
+                     .arg(kHowToGoOn));
         return record;
     }
 
@@ -383,7 +419,7 @@ QString changedTableName(TChangedTable table)
 
 bool holdsRecordedDescription(const TChangedRow &recorded, const QString &description)
 {
-    return description == recorded.description;
+    return withLineFeeds(description) == withLineFeeds(recorded.description);
 }
 
 QString changeRecordPath(const QString &backupFile)
@@ -393,7 +429,8 @@ QString changeRecordPath(const QString &backupFile)
 
 QStringList changeRecordLines(const TChangeRecord &record)
 {
-    QStringList lines = {csvFields({kTitle})};
+    // The title and the digest are written bare: the reader takes them as they stand.
+    QStringList lines = {quotedField(kTitle)};
     const QStringList values = {
         record.database, QString::number(record.siteID),     record.time.toString(kTimeFormat), record.program,
         record.madeBy,   QString::number(record.rows.size())};
@@ -408,9 +445,9 @@ QStringList changeRecordLines(const TChangeRecord &record)
                                codeText(row.oldSales), rateText(record.rates, row.oldSales), codeText(row.oldPurchase),
                                codeText(row.newSales), rateText(record.rates, row.newSales),
                                codeText(row.newPurchase)});
-        rowsSection += rowLines.last() + kCrLf;
+        rowsSection += withLineFeeds(rowLines.last()) + kCrLf;
     }
-    lines << csvFields({kTextsKey, kExactTexts}) << csvFields({kDigestKey, rowsDigest(rowsSection)}) << QString()
+    lines << csvFields({kTextsKey, kExactTexts}) << kDigestKey + QLatin1Char(',') + rowsDigest(rowsSection) << QString()
           << csvFields(kColumns);
     return lines + rowLines;
 }

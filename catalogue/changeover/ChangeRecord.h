@@ -31,19 +31,21 @@ struct TChangeRecord
 QString changeRecordPath(const QString &backupFile);
 
 // Every text is written as it is, line breaks inside a quoted field (a spreadsheet shows
-// them in the cell), with a leading apostrophe before one a spreadsheet would take for a
-// formula or that begins with an apostrophe; reading back drops that apostrophe, so that
-// every text reads back exactly; the header line "Texts" says so. The header's "Digest"
-// is the SHA-256 of the rows' lines as written (UTF-8, CR LF line ends, no byte-order
-// mark), which the reader writes again from the fields it read, so that a spreadsheet's
-// other quoting or line ends still match. A record without both lines is refused.
+// them in the cell), with a leading apostrophe before one that a spreadsheet would read
+// as something else (a formula, a number, a date) or that begins with an apostrophe;
+// reading back drops that apostrophe, so that every text reads back exactly; the header
+// line "Texts" says so. The header's "Digest" is the SHA-256 of the rows' lines as
+// written (UTF-8, CR LF line ends, no byte-order mark), each line break inside a field
+// taken as a line feed; the reader writes them again from the fields it read, so that a
+// spreadsheet's other quoting, line ends and line breaks still match. A record without
+// both lines is refused.
 QByteArray changeRecordBytes(const TChangeRecord &record);
 // The same record as its lines, without their ends (a quoted field may hold line breaks
 // of its own).
 QStringList changeRecordLines(const TChangeRecord &record);
 // Whether a description the database holds now is the one the row was recorded with:
-// the same text, or for a row of a record from before the header line "Texts" (line
-// breaks as spaces, the apostrophe before a formula kept) the text such a record wrote.
+// the same text, its line breaks in any form (a spreadsheet that saves the record
+// writes them all as line feeds).
 bool holdsRecordedDescription(const TChangedRow &recorded, const QString &description);
 
 // EPosError naming the file and the line when the bytes are not a whole record of ours,
@@ -55,9 +57,7 @@ TChangeRecord parseChangeRecord(const QByteArray &bytes, const QString &fileName
 // left as it is. EPosError with the reason when it cannot be written.
 void writeChangeRecord(const QString &path, const TChangeRecord &record);
 // EPosError naming the file (and the line) when it cannot be read or used: a device, a
-// pipe or a file larger than any record is refused before it is read. A record
-// without a digest is taken only when the file was last written when the record was
-// made, so a record saved again since (by hand, by a spreadsheet) is refused.
+// pipe or a file larger than any record is refused before it is read.
 TChangeRecord readChangeRecord(const QString &path);
 
 // "Department", "Sub-department", "Third-level department" or "Product".

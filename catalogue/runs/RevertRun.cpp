@@ -8,6 +8,7 @@
 #include "catalogue/changeover/RunMark.h"
 #include "catalogue/changeover/SameDatabase.h"
 #include "catalogue/core/RunProgress.h"
+#include "catalogue/core/ShownName.h"
 #include "catalogue/data/SiteID.h"
 #include "catalogue/runs/LastUsedDatabase.h"
 #include "catalogue/runs/RunSteps.h"
@@ -27,6 +28,16 @@ QString rowLine(const TChangedRow &row)
     return QStringLiteral("%1 %2 %3").arg(changedTableName(row.table)).arg(row.id).arg(row.description);
 }
 
+// A row as the final message lists it: on one line, its line breaks shown as such, and
+// its name set apart, so that direction controls in it leave the list be.
+QString shownRowLine(const TChangedRow &row)
+{
+    QString name = row.description;
+    name.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    name.replace(QLatin1Char('\n'), QChar(0x21B5));
+    return QStringLiteral("%1 %2 %3").arg(changedTableName(row.table)).arg(row.id).arg(isolatedName(name));
+}
+
 QString leftText(const QList<TChangedRow> &left)
 {
     QString text = QStringLiteral("Left as they are, changed since the record was made: %1").arg(rowsText(left.size()));
@@ -34,7 +45,7 @@ QString leftText(const QList<TChangedRow> &left)
         return text + QLatin1Char('.');
     text += QLatin1Char(':');
     for (qsizetype i = 0; i < qMin<qsizetype>(left.size(), kLeftShown); ++i)
-        text += QStringLiteral("\r\n    ") + rowLine(left[i]);
+        text += QStringLiteral("\r\n    ") + shownRowLine(left[i]);
     if (left.size() > kLeftShown)
         text += QStringLiteral("\r\n    and %1 more (the main log lists them all)").arg(left.size() - kLeftShown);
     return text;

@@ -8,6 +8,7 @@
 #include "tests/support/TestFiles.h"
 #include "util/Errors.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -48,25 +49,27 @@ TChangeRecord sampleRecord()
     return record;
 }
 
+// Texts that a spreadsheet would read as numbers or dates carry the apostrophe that keeps
+// them texts: the address, the time, the program's name, the rates.
 const QByteArray kSampleText = "\xEF\xBB\xBF"
                                "Pordane 2023 change record\r\n"
-                               "Database,\"127.0.0.1:/srv/pos/shop, main.fdb\"\r\n"
+                               "Database,\"'127.0.0.1:/srv/pos/shop, main.fdb\"\r\n"
                                "Site,7\r\n"
-                               "Time,2023-09-01 08:30:05\r\n"
-                               "Program,Pordane 2023 1.0\r\n"
+                               "Time,\"'2023-09-01 08:30:05\"\r\n"
+                               "Program,\"'Pordane 2023 1.0\"\r\n"
                                "Made by,Changeover\r\n"
                                "Rows,5\r\n"
                                "Texts,\"As stored, line breaks included; an apostrophe before a text is not part "
                                "of it\"\r\n"
-                               "Digest,ee8fa117ec95465de3845f29ed7b18b6504241868c4253e7f6f2af8cc625066b\r\n"
+                               "Digest,3c3d939d7dbdacf320802a9ce9821f1bec85c45c44eb42fff04755729aa3d83a\r\n"
                                "\r\n"
                                "Table,Id,Description,Old sales code,Old sales rate,Old purchase code,New sales code,"
                                "New sales rate,New purchase code\r\n"
-                               "Department,1,Bar,1,9,1,2,13.5,2\r\n"
-                               "Sub-department,10,\"Beer, \"\"craft\"\"\",,,3,2,13.5,2\r\n"
-                               "Third-level department,100,Caf\xC3\xA9 cr\xC3\xA8me,1,9,,2,13.5,2\r\n"
-                               "Product,-4,\"'=1+2\",1,9,,2,13.5,\r\n"
-                               "Product,123456,\" Soup \",0,0,,2,13.5,\r\n";
+                               "Department,1,Bar,1,9,1,2,\"'13.5\",2\r\n"
+                               "Sub-department,10,\"Beer, \"\"craft\"\"\",,,3,2,\"'13.5\",2\r\n"
+                               "Third-level department,100,Caf\xC3\xA9 cr\xC3\xA8me,1,9,,2,\"'13.5\",2\r\n"
+                               "Product,-4,\"'=1+2\",1,9,,2,\"'13.5\",\r\n"
+                               "Product,123456,\"' Soup \",0,0,,2,\"'13.5\",\r\n";
 
 TEST(ChangeRecord, IsTheCsvASpreadsheetOpensAsItIs)
 {
@@ -114,6 +117,16 @@ TEST(ChangeRecord, EveryTextReadsBackExactly)
         {"-5", "-5"},
         {"It's", "It's"},
         {"", ""},
+        // What a spreadsheet would take for a number, a date, a time or a truth value.
+        {"0500", "\"'0500\""},
+        {"12-14", "\"'12-14\""},
+        {"1e5", "\"'1e5\""},
+        {"12345678901234567", "\"'12345678901234567\""},
+        {"Jan 5", "\"'Jan 5\""},
+        {"12:30", "\"'12:30\""},
+        {"(500)", "\"'(500)\""},
+        {"true", "\"'true\""},
+        {"Coffee", "Coffee"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text.toStdString());
@@ -122,7 +135,7 @@ TEST(ChangeRecord, EveryTextReadsBackExactly)
         record.rows = {changed(TChangedTable::Product, 1, c.text, 1, std::nullopt, 2, std::nullopt)};
         const QByteArray bytes = changeRecordBytes(record);
         EXPECT_TRUE(bytes.contains("\r\nDatabase," + c.written + "\r\n")) << bytes.toStdString();
-        EXPECT_TRUE(bytes.contains("\r\nProduct,1," + c.written + ",1,9,,2,13.5,\r\n")) << bytes.toStdString();
+        EXPECT_TRUE(bytes.contains("\r\nProduct,1," + c.written + ",1,9,,2,\"'13.5\",\r\n")) << bytes.toStdString();
         const TChangeRecord read = parseChangeRecord(bytes, "r.csv");
         EXPECT_EQ(read.database, c.text);
         EXPECT_EQ(read.rows, record.rows);
@@ -152,11 +165,19 @@ TEST(ChangeRecord, OfUnknownOutcomeSaysSoInItsHeaderAndReadsBack)
 
 TEST(ChangeRecord, SavedAgainBySpreadsheetStillReads)
 {
-    // Without the byte-order mark, LF line ends, every line padded with commas.
-    QByteArray text = kSampleText.mid(3);
-    text.replace("\r\n", ",,\n");
+    // Without the byte-order mark, LF line ends (line breaks inside a field too), every
+    // line padded with commas, no quotes where none are needed.
+    TChangeRecord record = sampleRecord();
+    record.rows[0].description = "Two\r\nlines\rand one";
+    QByteArray text = changeRecordBytes(record).mid(3);
+    text.replace("Two\r\nlines\rand one", "Two\nlines\nand one").replace("\r\n", ",,\n").replace("\"'13.5\"", "'13.5");
     const TChangeRecord read = parseChangeRecord(text, "again.csv");
-    EXPECT_EQ(read.rows.size(), 5);
+    ASSERT_EQ(read.rows.size(), 5);
+    EXPECT_EQ(read.rows[0].description, "Two\nlines\nand one");
+    EXPECT_TRUE(holdsRecordedDescription(read.rows[0], record.rows[0].description));
+    EXPECT_EQ(read.rows.mid(1), record.rows.mid(1));
+    EXPECT_EQ(read.time, record.time);
+    EXPECT_EQ(read.program, record.program);
 }
 
 // Only the one layout this program writes is read: a record without the line "Texts" or
@@ -189,14 +210,33 @@ TEST(ChangeRecord, ARecordWithoutItsTextsOrDigestLineIsRefused)
     }
 }
 
-// Descriptions are compared exactly with the database's.
-TEST(ChangeRecord, ARowHoldsItsDescriptionOnlyExactly)
+// Descriptions are compared exactly with the database's, but for the form of their line
+// breaks, which a spreadsheet that saves the record writes all as line feeds.
+TEST(ChangeRecord, ARowHoldsItsDescriptionExactlyButForItsLineBreaks)
 {
     TChangedRow row = sampleRecord().rows.first();
-    row.description = "Two\r\nlines";
-    EXPECT_TRUE(holdsRecordedDescription(row, "Two\r\nlines"));
-    EXPECT_FALSE(holdsRecordedDescription(row, "Two  lines"));
-    EXPECT_FALSE(holdsRecordedDescription(row, "Two\nlines"));
+    row.description = "Two\r\nlines\rand one";
+    EXPECT_TRUE(holdsRecordedDescription(row, "Two\r\nlines\rand one"));
+    EXPECT_TRUE(holdsRecordedDescription(row, "Two\nlines\nand one"));
+    EXPECT_FALSE(holdsRecordedDescription(row, "Two  lines and one"));
+    EXPECT_FALSE(holdsRecordedDescription(row, "Two\n\nlines\nand one"));
+    EXPECT_FALSE(holdsRecordedDescription(row, "Two\nlines\nand one "));
+}
+
+// A record written before numbers and dates got their apostrophe, its digest over the
+// rows as they were stored, still reads.
+TEST(ChangeRecord, OneWrittenBeforeNumbersWereGuardedStillReads)
+{
+    const QByteArray rows = "Product,1,0500,1,9,,2,13.5,\r\nProduct,2,\"Two\r\nlines\",1,9,,2,13.5,\r\n";
+    QByteArray text = kSampleText.left(kSampleText.indexOf("Department,1,")) + rows;
+    text.replace("Rows,5", "Rows,2");
+    text.replace("3c3d939d7dbdacf320802a9ce9821f1bec85c45c44eb42fff04755729aa3d83a",
+                 QCryptographicHash::hash(rows, QCryptographicHash::Sha256).toHex());
+
+    const TChangeRecord read = parseChangeRecord(text, "before.csv");
+    ASSERT_EQ(read.rows.size(), 2);
+    EXPECT_EQ(read.rows[0].description, "0500");
+    EXPECT_EQ(read.rows[1].description, "Two\r\nlines");
 }
 
 struct RefusedCase
@@ -254,12 +294,13 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnknownTable", sampleWith("Department,1", "Dept,1"), "line 12: \"Dept\" is not a table"},
         RefusedCase{"IdNotANumber", sampleWith("Department,1,", "Department,one,"), "line 12: \"one\" is not a row id"},
         RefusedCase{"CodeNotANumber", sampleWith("Bar,1,9", "Bar,x,9"), "line 12: \"x\" is not a sales code"},
-        RefusedCase{"ProductWithAPurchaseCode", sampleWith("13.5,\r\nProduct,123456", "13.5,2\r\nProduct,123456"),
+        RefusedCase{"ProductWithAPurchaseCode", sampleWith("13.5\",\r\nProduct,123456", "13.5\",2\r\nProduct,123456"),
                     "line 15: a product has no purchase code"},
         RefusedCase{"ARowTooMany", kSampleText + "Product,5,Tea,1,9,,2,13.5,\r\n",
                     "line 17: the record names 5 rows but holds 6"},
         // Fewer fields than columns: a row cut short, never a row whose codes are empty.
-        RefusedCase{"ARowShortOfFields", sampleWith("Product,123456,\" Soup \",0,0,,2,13.5,", "Product,1001,Soup"),
+        RefusedCase{"ARowShortOfFields",
+                    sampleWith("Product,123456,\"' Soup \",0,0,,2,\"'13.5\",", "Product,1001,Soup"),
                     "line 16: it has 3 fields, not 9"},
         // Edited since: every change to the rows, however it keeps the file whole.
         RefusedCase{"ACodeEdited", sampleWith("Bar,1,9,1,2", "Bar,3,9,1,2"),
@@ -267,16 +308,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ADescriptionEdited", sampleWith("Department,1,Bar,", "Department,1,Pub,"),
                     "line 9: its rows do not match their digest"},
         RefusedCase{"ARowRemovedAndTheCountMended",
-                    sampleWith("Rows,5", "Rows,4").replace("Product,-4,\"'=1+2\",1,9,,2,13.5,\r\n", ""),
+                    sampleWith("Rows,5", "Rows,4").replace("Product,-4,\"'=1+2\",1,9,,2,\"'13.5\",\r\n", ""),
                     "line 9: its rows do not match their digest"},
-        RefusedCase{"ADigestEdited", sampleWith("Digest,ee8f", "Digest,ee8e"),
+        RefusedCase{"ADigestEdited", sampleWith("Digest,3c3d", "Digest,3c3e"),
                     "line 9: its rows do not match their digest"},
         RefusedCase{"ACodeEditedInARecordOfUnknownOutcome", unknownOutcomeText().replace("Bar,1,9,1,2", "Bar,3,9,1,2"),
                     "line 10: its rows do not match their digest"},
         RefusedCase{"AnOutcomeOtherThanUnknown", sampleWith("Texts,", "Outcome,Committed\r\nTexts,"),
                     "line 8: \"Outcome,Unknown (committing the changes failed)\" was expected"},
         RefusedCase{"ADigestEmptied",
-                    sampleWith("ee8fa117ec95465de3845f29ed7b18b6504241868c4253e7f6f2af8cc625066b", ""),
+                    sampleWith("3c3d939d7dbdacf320802a9ce9821f1bec85c45c44eb42fff04755729aa3d83a", ""),
                     "line 9: its rows do not match their digest"},
         RefusedCase{"TextsOtherThanExact", sampleWith("Texts,\"As stored", "Texts,\"Stored"),
                     "line 8: \"Texts,As stored, line breaks included; an apostrophe before a text is not part of "
@@ -285,7 +326,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ALineBreakInADescriptionChanged", sampleWith("Department,1,Bar,", "Department,1,\"B\nar\","),
                     "line 9: its rows do not match their digest"},
         RefusedCase{"AfterALineBreakInAFieldLinesCountOn",
-                    sampleWith("Department,1,Bar,1,9,1,2,13.5,2", "Department,1,\"B\r\nar\",1,9,1,2,13.5,2\r\nDept,2"),
+                    sampleWith("Department,1,Bar,1,9,1,2,\"'13.5\",2",
+                               "Department,1,\"B\r\nar\",1,9,1,2,\"'13.5\",2\r\nDept,2"),
                     "line 14: it has 2 fields, not 9"}),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -133,6 +133,26 @@ qint64 firstValue(const QString &databasePath, const QString &sql)
 
 } // namespace
 
+QString setDescription(const char *table, const char *idColumn, int id, const QString &description)
+{
+    return QStringLiteral("update %1 set DESCRIPTION = %2 where %3 = %4")
+        .arg(QLatin1String(table), site::q(description), QLatin1String(idColumn))
+        .arg(id);
+}
+
+TChangeRecord siteRecord(const QString &databasePath, const TChangeoverOutcome &outcome)
+{
+    TChangeRecord record;
+    record.database = databasePath;
+    record.siteID = kSiteID;
+    record.time = QDateTime(QDate(2023, 9, 1), QTime(8, 30, 5));
+    record.program = QStringLiteral("Pordane 2023 1.0");
+    record.madeBy = QStringLiteral("Changeover");
+    record.rows = outcome.rows;
+    record.rates = outcome.rates;
+    return record;
+}
+
 bool departmentTriggerActive(const QString &databasePath)
 {
     return firstValue(databasePath,

@@ -1,6 +1,8 @@
 #pragma once
 // One small site for every changeover test, its selection as the window would hold
 // them, and a row-by-row picture of what the changeover may change.
+#include "catalogue/changeover/ChangeRecord.h"
+#include "catalogue/changeover/ChangeoverUpdate.h"
 #include "catalogue/changeover/ChangeoverWalk.h"
 #include "catalogue/core/Selection.h"
 #include "tests/support/QStringPrinter.h"
@@ -37,6 +39,12 @@ QStringList rows(const QString &databasePath);
 QStringList baselineRows();
 // The baseline with the given lines replacing those for the same row.
 QStringList baselineWith(const QStringList &changed);
+
+// The statement that gives the row of that table and id the description.
+QString setDescription(const char *table, const char *idColumn, int id, const QString &description);
+
+// The record of a changeover of the site's database, made on 2023-09-01 at 08:30:05.
+TChangeRecord siteRecord(const QString &databasePath, const TChangeoverOutcome &outcome);
 
 // Whether TAU_DEPT is active, and how many rows it has logged.
 bool departmentTriggerActive(const QString &databasePath);

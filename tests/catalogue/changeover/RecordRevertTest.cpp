@@ -8,7 +8,6 @@
 #include "database/DbStatement.h"
 #include "database/testing/TestDatabase.h"
 #include "tests/catalogue/changeover/ChangeoverSite.h"
-#include "tests/support/SiteSql.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -23,13 +22,6 @@ const QString kStout = QStringLiteral("Stout, \"extra\"\r\n");
 const QString kNuts = QStringLiteral("Nuts\r\n, \"salted\"");
 // Nuts as a record that wrote line breaks as spaces would have held it.
 const QString kNutsFolded = QStringLiteral("Nuts  , \"salted\"");
-
-QString setDescription(const char *table, const char *idColumn, int id, const QString &description)
-{
-    return QStringLiteral("update %1 set DESCRIPTION = %2 where %3 = %4")
-        .arg(QLatin1String(table), site::q(description), QLatin1String(idColumn))
-        .arg(id);
-}
 
 TEST(RecordRevert, TextsWithLineBreaksReadBackExactlyAndTheirRowsArePutBack)
 {
@@ -50,17 +42,9 @@ TEST(RecordRevert, TextsWithLineBreaksReadBackExactlyAndTheirRowsArePutBack)
     const QStringList changed = {"D1 2/2", "S10 2/2", "P11 2", "P13 2"};
     ASSERT_EQ(rows(db.path()), baselineWith(changed));
 
-    TChangeRecord record;
-    record.database = db.path();
-    record.siteID = kSiteID;
-    record.time = QDateTime(QDate(2023, 9, 1), QTime(8, 30, 5));
-    record.program = QStringLiteral("Pordane 2023 test");
-    record.madeBy = QStringLiteral("Changeover");
-    record.rows = outcome.rows;
-    record.rates = outcome.rates;
     QTemporaryDir dir;
     const QString path = dir.filePath("record.changes.csv");
-    writeChangeRecord(path, record);
+    writeChangeRecord(path, siteRecord(db.path(), outcome));
     const TChangeRecord read = readChangeRecord(path);
     ASSERT_EQ(read.rows, outcome.rows);
     QStringList descriptions;

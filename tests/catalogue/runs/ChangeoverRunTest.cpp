@@ -313,7 +313,7 @@ TEST_P(UnwrittenRecord, DoesNotTurnSuccessIntoFailureAndTheMainLogListsTheRows)
             .arg(record, QString::fromUtf8(c.reason))))
         << dialogs.seen[1].toStdString();
     EXPECT_EQ(rows(db.path()), baselineWith({"P21 2"}));
-    EXPECT_TRUE(log.text().contains("Product,21,Soup,1,9,,2,13.5,")) << log.text().toStdString();
+    EXPECT_TRUE(log.text().contains("Product,21,Soup,1,9,,2,\"'13.5\",")) << log.text().toStdString();
     EXPECT_FALSE(log.text().contains("their record is")) << log.text().toStdString();
     EXPECT_EQ(fileBytes(record), c.place == RecordPlace::NameTaken ? QByteArray("planted") : QByteArray());
 }

@@ -167,7 +167,8 @@ TEST_F(RevertRunTest, AMainLogThatCannotBeWrittenIsRefusedBeforeAnythingIsDone)
 // Since the record, product 14 was deleted and its number given to another product, and
 // sub-department 11 renamed: neither is the row the record names, though both still hold
 // its codes. Descriptions the record had to guard (a formula start, a line break) are
-// still the same rows.
+// still the same rows. The message lists each name on its line and set apart, an end of
+// isolation in it dropped.
 TEST_F(RevertRunTest, ARowWhoseDescriptionChangedSinceIsLeftAlone)
 {
     fDb.run({"update TBL_PRODUCTS set DESCRIPTION = '=Nuts' where SID = 13",
@@ -176,6 +177,7 @@ TEST_F(RevertRunTest, ARowWhoseDescriptionChangedSinceIsLeftAlone)
     QList<TChangedRow> recorded = barRows();
     recorded[7].description = "=Nuts";
     recorded[6].description = "Pils\r\ndraught";
+    recorded[2].description = QString::fromUtf8("Wine\u2069\r\nlist");
     const QString record = changeover(recorded);
     fDb.run({"update TBL_PRODUCTS set DESCRIPTION = 'House red' where SID = 14",
              "update TBL_SUB_DEPARTMENTS set DESCRIPTION = 'Wines' where SUB_DEPT = 11"});
@@ -183,7 +185,8 @@ TEST_F(RevertRunTest, ARowWhoseDescriptionChangedSinceIsLeftAlone)
     const QStringList seen = revert(record, 0);
     ASSERT_EQ(seen.size(), 2) << seen.join("\n").toStdString();
     EXPECT_TRUE(seen[1].startsWith("Information: Put back: 7 rows.\r\nLeft as they are, changed since the record "
-                                   "was made: 2 rows:\r\n    Sub-department 11 Wine\r\n    Product 14 Merlot\r\n"))
+                                   "was made: 2 rows:\r\n    Sub-department 11 \u2068Wine\u21B5list\u2069\r\n"
+                                   "    Product 14 \u2068Merlot\u2069\r\n"))
         << seen[1].toStdString();
     EXPECT_EQ(rows(fDb.path()), baselineWith({"S11 2/2", "P14 2"}));
     const QString log = TMainLogSandbox::text();
@@ -240,7 +243,8 @@ INSTANTIATE_TEST_SUITE_P(
         // The id's new product named in the record, to get past the description check.
         EditCase{"ADescriptionEdited", "Product,14,Merlot,", "Product,14,House red,",
                  "line 9: its rows do not match their digest"},
-        EditCase{"ARowCutShort", "Product,13,Nuts,1,9,,2,13.5,", "Product,13,Nuts", "line 19: it has 3 fields, not 9"}),
+        EditCase{"ARowCutShort", "Product,13,Nuts,1,9,,2,\"'13.5\",", "Product,13,Nuts",
+                 "line 19: it has 3 fields, not 9"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(RevertRunTest, AnOldCodeTheDatabaseNoLongerHasIsRefusedBeforeAnyBackup)

@@ -88,8 +88,9 @@ TEST_F(ChangeRecordWindow, RecordsTheChangeoverAndPutsItBackAndForth)
     QStringList lines = recordLines(changeover);
     ASSERT_EQ(lines.size(), 21);
     EXPECT_EQ(lines.mid(0, 7),
-              QStringList({"Pordane 2023 change record", "Database," + fDb->path(), "Site,7",
-                           "Time,2023-09-05 14:03:07", "Program,Pordane 2023 1.0", "Made by,Changeover", "Rows,10"}));
+              QStringList({"Pordane 2023 change record", "Database,\"'" + fDb->path() + "\"", "Site,7",
+                           "Time,\"'2023-09-05 14:03:07\"", "Program,\"'Pordane 2023 1.0\"", "Made by,Changeover",
+                           "Rows,10"}));
     EXPECT_EQ(lines[7], "Texts,\"As stored, line breaks included; an apostrophe before a text is not part of it\"");
     EXPECT_TRUE(QRegularExpression("^Digest,[0-9a-f]{64}$").match(lines[8]).hasMatch()) << lines[8].toStdString();
     EXPECT_EQ(lines.mid(9, 2), QStringList({"", kColumns}));
@@ -97,12 +98,13 @@ TEST_F(ChangeRecordWindow, RecordsTheChangeoverAndPutsItBackAndForth)
     // too), and nothing else: Kitchen itself already sold at the new code.
     QStringList recorded = lines.mid(11);
     recorded.sort();
-    EXPECT_EQ(
-        recorded,
-        QStringList({"Department,1,Bar,1,9,1,2,13.5,2", "Product,0,Zero,1,9,,2,13.5,", "Product,11,Stout,1,9,,2,13.5,",
-                     "Product,12,Pils,1,9,,2,13.5,", "Product,13,Nuts,1,9,,2,13.5,", "Product,14,Merlot,1,9,,2,13.5,",
-                     "Product,21,Soup,1,9,,2,13.5,", "Sub-department,10,Beer,1,9,1,2,13.5,2",
-                     "Sub-department,11,Wine,1,9,1,2,13.5,2", "Third-level department,100,Lager,1,9,1,2,13.5,2"}));
+    EXPECT_EQ(recorded,
+              QStringList({"Department,1,Bar,1,9,1,2,\"'13.5\",2", "Product,0,Zero,1,9,,2,\"'13.5\",",
+                           "Product,11,Stout,1,9,,2,\"'13.5\",", "Product,12,Pils,1,9,,2,\"'13.5\",",
+                           "Product,13,Nuts,1,9,,2,\"'13.5\",", "Product,14,Merlot,1,9,,2,\"'13.5\",",
+                           "Product,21,Soup,1,9,,2,\"'13.5\",", "Sub-department,10,Beer,1,9,1,2,\"'13.5\",2",
+                           "Sub-department,11,Wine,1,9,1,2,\"'13.5\",2",
+                           "Third-level department,100,Lager,1,9,1,2,\"'13.5\",2"}));
 
     // Merlot is moved by hand to 23 % after the changeover; the revert must leave it.
     fDb->run({"update TBL_PRODUCTS set VAT_ID = 3 where SID = 14"});
@@ -117,15 +119,15 @@ TEST_F(ChangeRecordWindow, RecordsTheChangeoverAndPutsItBackAndForth)
         ASSERT_EQ(records().size(), 2);
         EXPECT_EQ(dialogs.seen[1],
                   "Information: Put back: 9 rows.\r\nLeft as they are, changed since the record was "
-                  "made: 1 row:\r\n    Product 14 Merlot\r\n\r\n9 rows changed; their record is \""
+                  "made: 1 row:\r\n    Product 14 \u2068Merlot\u2069\r\n\r\n9 rows changed; their record is \""
                       + records()[1] + "\".");
     }
     EXPECT_EQ(rows(fDb->path()), baselineWith({"P14 3"}));
     EXPECT_TRUE(departmentTriggerActive(fDb->path()));
     EXPECT_EQ(departmentLogRows(fDb->path()), 0);
     const QString revert = records()[1];
-    EXPECT_EQ(recordLines(revert).at(5), "Made by,Revert of " + changeover);
-    EXPECT_TRUE(recordLines(revert).contains("Department,1,Bar,2,13.5,2,1,9,1"));
+    EXPECT_EQ(recordLines(revert).at(5), "Made by,\"'Revert of " + changeover + "\"");
+    EXPECT_TRUE(recordLines(revert).contains("Department,1,Bar,2,\"'13.5\",2,1,9,1"));
 
     // The revert's own record puts the changeover back (Merlot, not in it, stays).
     Clock::setNow(QDateTime(QDate(2023, 9, 5), QTime(16, 0, 0)));
@@ -197,12 +199,12 @@ TEST_F(ChangeRecordWindow, EveryActiveNinePercentCodeIsMovedAndPutBackToItsOwnCo
     EXPECT_EQ(lines[6], "Rows,8");
     QStringList recorded = lines.mid(11);
     recorded.sort();
-    EXPECT_EQ(
-        recorded,
-        QStringList({"Department,1,Bar,1,9,1,2,13.5,2", "Department,2,Cafe,4,9,4,2,13.5,2",
-                     "Product,11,Stout,1,9,,2,13.5,", "Product,21,Scone,4,9,,2,13.5,", "Product,22,Tart,4,9,,2,13.5,",
-                     "Product,31,Soup,4,9,,2,13.5,", "Sub-department,20,Cakes,4,9,4,2,13.5,2",
-                     "Third-level department,200,Tarts,4,9,4,2,13.5,2"}));
+    EXPECT_EQ(recorded,
+              QStringList({"Department,1,Bar,1,9,1,2,\"'13.5\",2", "Department,2,Cafe,4,9,4,2,\"'13.5\",2",
+                           "Product,11,Stout,1,9,,2,\"'13.5\",", "Product,21,Scone,4,9,,2,\"'13.5\",",
+                           "Product,22,Tart,4,9,,2,\"'13.5\",", "Product,31,Soup,4,9,,2,\"'13.5\",",
+                           "Sub-department,20,Cakes,4,9,4,2,\"'13.5\",2",
+                           "Third-level department,200,Tarts,4,9,4,2,\"'13.5\",2"}));
 
     Clock::setNow(QDateTime(QDate(2023, 9, 5), QTime(15, 0, 0)));
     {
