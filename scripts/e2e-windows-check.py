@@ -45,8 +45,11 @@ def main(before_path, after_path, record_path):
         if before[key][:2] != old or after[key][:2] != new:
             problems.append("%s %s: %s -> %s in the database, %s -> %s in the record"
                             % (key[0], key[1], before[key][:2], after[key][:2], old, new))
-        if r["New sales rate"] != "13.5":
-            problems.append("%s %s moved to the rate %s" % (key[0], key[1], r["New sales rate"]))
+        # A text a spreadsheet would read as a number is written after an apostrophe
+        # that is not part of it.
+        rate = r["New sales rate"].removeprefix("'")
+        if rate != "13.5":
+            problems.append("%s %s moved to the rate %s" % (key[0], key[1], rate))
 
     departments = [key for key in recorded if key[0] == "Department"]
     if len(departments) != 1:
