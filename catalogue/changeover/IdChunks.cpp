@@ -5,14 +5,17 @@
 
 #include <QStringList>
 
-QString idChunkBlock(const QString &inputs, const QString &returns, const QString &rowWork)
+QString idChunkBlock(const QString &inputs, const QString &returns, const QString &rowWork, const QString &locals,
+                     const QString &start)
 {
-    return QStringLiteral("execute block (%1, IDS varchar(%2) character set octets = :IDS)\r\n"
+    return QStringLiteral("execute block (%1IDS varchar(%2) character set octets = :IDS)\r\n"
                           "returns (ID integer, %3)\r\n"
                           "as\r\n"
                           "  declare P integer = 1;\r\n"
                           "  declare Q integer;\r\n"
+                          "  %5\r\n"
                           "begin\r\n"
+                          "  %6\r\n"
                           "  while (P <= char_length(IDS)) do\r\n"
                           "  begin\r\n"
                           "    Q = position(',', IDS, P);\r\n"
@@ -22,9 +25,9 @@ QString idChunkBlock(const QString &inputs, const QString &returns, const QStrin
                           "    P = Q + 1;\r\n"
                           "  end\r\n"
                           "end")
-        .arg(inputs)
+        .arg(inputs.isEmpty() ? QString() : inputs + QStringLiteral(", "))
         .arg(kChangeoverChunkText)
-        .arg(returns, rowWork);
+        .arg(returns, rowWork, locals, start);
 }
 
 void runIdChunks(TDbStatement &block, int idsIndex, const QList<qint32> &ids,

@@ -16,11 +16,13 @@ constexpr int kChangeoverChunk = 1000;
 constexpr int kChangeoverChunkText = 32000;
 
 // The block: `inputs` declares its parameters before the list IDS (each "NAME type =
-// :NAME"), `returns` its output columns after ID, and rowWork runs with the id in ID and
-// suspends each row to hand back. The server takes a list of ids in a statement as a
-// chain of comparisons that every candidate row walks, so a long "in (...)" costs time
-// with the square of its length; the block finds each row by its key instead.
-QString idChunkBlock(const QString &inputs, const QString &returns, const QString &rowWork);
+// :NAME"; none when empty), `returns` its output columns after ID, and rowWork runs with
+// the id in ID and suspends each row to hand back; `locals` declares variables of its own
+// and `start` runs once before the first id. The server takes a list of ids in a statement
+// as a chain of comparisons that every candidate row walks, so a long "in (...)" costs
+// time with the square of its length; the block finds each row by its key instead.
+QString idChunkBlock(const QString &inputs, const QString &returns, const QString &rowWork,
+                     const QString &locals = QString(), const QString &start = QString());
 
 // Runs the block once per chunk of ids (its parameter at idsIndex takes the list; the
 // others must be set), handing each row it gives to onRow.
