@@ -1,13 +1,10 @@
 #include "catalogue/changeover/ChangeoverWalk.h"
 
-#include "catalogue/changeover/DescriptionHash.h"
-#include "catalogue/changeover/DescriptionReadBack.h"
 #include "catalogue/changeover/IdChunks.h"
+#include "catalogue/changeover/ProductWalk.h"
 #include "catalogue/changeover/TableColumns.h"
 #include "catalogue/core/RunProgress.h"
 #include "database/DbStatement.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -30,33 +27,6 @@ QString departmentBlock(const TTableColumns &t)
     return idChunkBlock(kNewCode, returns, work);
 }
 
-// Every ticked product is written; only one whose code was another is handed back, its
-// description as two hashes: a wide text column makes the server send few rows a request.
-QString productBlock(const TTableColumns &t)
-{
-    const TDescriptionHashSql hash = descriptionHashSql(t.name);
-    const QString returns = QStringLiteral("OLD_SALES %1, %2").arg(columnType(t, t.sales), hash.returns);
-    const QString locals =
-        QStringLiteral("declare DESCRIPTION %1;\r\n  %2").arg(columnType(t, "DESCRIPTION"), hash.locals);
-    const QString work = QStringLiteral("for select DESCRIPTION, %3 from %1 where %2 = :ID\r\n"
-                                        "      into :DESCRIPTION, :OLD_SALES as cursor C do\r\n"
-                                        "    begin\r\n"
-                                        "      update %1 set %3 = :VID where current of C;\r\n"
-                                        "      if (OLD_SALES is distinct from VID) then\r\n"
-                                        "      begin\r\n"
-                                        "      %4\r\n"
-                                        "      suspend;\r\n"
-                                        "      end\r\n"
-                                        "    end")
-                             .arg(QLatin1String(t.name), QLatin1String(t.id), QLatin1String(t.sales), hash.hashRow);
-    return idChunkBlock(kNewCode, returns, work, locals, hash.start);
-}
-
-std::optional<qint32> optionalCode(const TDbField &field)
-{
-    return field.isNull() ? std::nullopt : std::optional<qint32>(field.asInteger());
-}
-
 void runDepartmentChunks(TDbConnection &conx, const TTableColumns &t, qint32 newVID, const QList<qint32> &ids,
                          QList<TChangedRow> &changed)
 {
@@ -70,44 +40,13 @@ void runDepartmentChunks(TDbConnection &conx, const TTableColumns &t, qint32 new
         changedRow.table = t.table;
         changedRow.id = row.field(0).asInteger();
         changedRow.description = row.field(1).asText();
-        changedRow.oldSales = optionalCode(row.field(2));
+        changedRow.oldSales = codeOf(row.field(2));
         changedRow.newSales = newVID;
-        changedRow.oldPurchase = optionalCode(row.field(3));
+        changedRow.oldPurchase = codeOf(row.field(3));
         changedRow.newPurchase = newVID;
         changed.append(changedRow);
         TRunProgress::rowDone();
     });
-}
-
-// A product's description is the text the selection holds for its number whose hash the
-// update handed back; the rest are read back once the updates are done.
-void runProductChunks(TDbConnection &conx, qint32 newVID, const TChangeoverPlan &plan, QList<TChangedRow> &changed)
-{
-    if (plan.products.isEmpty())
-        return;
-    const TTableColumns &t = tableColumns(TChangedTable::Product);
-    TDbStatement block(conx);
-    block.setSQL(productBlock(t));
-    block.setInt(0, newVID);
-    QList<TUnnamedRow> unnamed;
-    runIdChunks(block, 1, plan.products, [&](const TDbStatement &row) {
-        TChangedRow changedRow;
-        changedRow.table = t.table;
-        changedRow.id = row.field(0).asInteger();
-        changedRow.oldSales = optionalCode(row.field(1));
-        changedRow.newSales = newVID;
-        const TDescriptionHash hash = handedBackHash(row, 2, 3);
-        const QStringList held = plan.productTexts.value(changedRow.id);
-        const auto text = std::find_if(held.begin(), held.end(),
-                                       [&](const QString &description) { return hashIsOf(hash, description); });
-        if (text != held.end())
-            changedRow.description = *text;
-        else
-            unnamed.append({changed.size(), hash});
-        changed.append(changedRow);
-        TRunProgress::rowDone();
-    });
-    readBackDescriptions(conx, unnamed, changed);
 }
 
 } // namespace

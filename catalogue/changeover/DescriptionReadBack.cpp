@@ -20,14 +20,15 @@ struct TReadText
 QString descriptionBlock(const TTableColumns &t)
 {
     const TDescriptionHashSql hash = descriptionHashSql(t.name);
-    const QString returns = QStringLiteral("DESCRIPTION %1, %2").arg(columnType(t, "DESCRIPTION"), hash.returns);
+    const QString returns =
+        QStringLiteral("ID integer, DESCRIPTION %1, %2").arg(columnType(t, "DESCRIPTION"), hash.returns);
     const QString work = QStringLiteral("for select DESCRIPTION from %1 where %2 = :ID into :DESCRIPTION do\r\n"
                                         "    begin\r\n"
                                         "      %3\r\n"
                                         "      suspend;\r\n"
                                         "    end")
                              .arg(QLatin1String(t.name), QLatin1String(t.id), hash.hashRow);
-    return idChunkBlock(QString(), returns, work, hash.locals, hash.start);
+    return idChunkBlock({QString(), returns, hash.locals, hash.start, work, QString()});
 }
 
 } // namespace
