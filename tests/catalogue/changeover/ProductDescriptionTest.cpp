@@ -1,8 +1,10 @@
 // The description each changed product is recorded with is the one the database holds,
 // whatever the selection holds for its number: the same text, another text (renamed since
 // the window read it, or one that a single hash would take for it), several texts for one
-// number, null beside empty, and two rows of one number.
+// number, null beside empty, and two rows of one number; more rows of one number than
+// the update can hand back at once are refused.
 #include "catalogue/changeover/ChangeoverUpdate.h"
+#include "catalogue/changeover/ProductWalk.h"
 #include "database/DbConnection.h"
 #include "database/DbStatement.h"
 #include "database/testing/TestDatabase.h"
@@ -135,5 +137,39 @@ INSTANTIATE_TEST_SUITE_P(
             {{11, "Stout"}, {11, "Stout, bottled"}, {13, "Nuts"}},
             {{11, "Stout", false}, {11, "Stout, bottled", false}, {13, "Nuts", false}, {13, "Nuts, roasted", false}}}),
     [](const ::testing::TestParamInfo<DescriptionCase> &info) { return std::string(info.param.name); });
+
+// More rows of one number than a row handed back holds: refused as a whole, nothing changed.
+TEST(ProductRows, MoreRowsOfOneNumberThanARowHoldsFailTheUpdate)
+{
+    TTestDatabase db(siteSql());
+    db.run({dropProductKey()});
+    QStringList copies;
+    for (int copy = 0; copy < kProductsPerRow; ++copy)
+        copies << site::product(11, QStringLiteral("Stout %1").arg(copy), 1, 1);
+    db.run(copies);
+    TSelection selection = seededSelection();
+    setProductTick(selection, 11);
+    setProductTick(selection, 13);
+
+    TDbConnection conx;
+    conx.setDatabase(db.path());
+    conx.open();
+    TDbStatement q1(conx);
+    const TChangeoverOutcome outcome = applyChangeover(conx, q1, selection, kNewVID);
+    conx.close();
+
+    EXPECT_FALSE(outcome.changed);
+    EXPECT_TRUE(outcome.failure.contains(QStringLiteral("Product 11 has more than %1 rows").arg(kProductsPerRow)))
+        << outcome.failure.toStdString();
+    TDbConnection check;
+    check.setDatabase(db.path());
+    check.open();
+    TDbStatement moved(check);
+    moved.setSQL("select count(*) from TBL_PRODUCTS where VAT_ID = 2");
+    moved.open();
+    EXPECT_EQ(moved.field(0).asInteger(), 0);
+    moved.close();
+    check.commit();
+}
 
 } // namespace
