@@ -1,6 +1,8 @@
 #include "util/LegacyText.h"
 
 #include <QStringDecoder>
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -22,6 +24,23 @@ QString fromWindows1252(QByteArrayView bytes)
         *out++ = byte >= 0x80 && byte < 0xA0 ? QChar(kHighControls[byte - 0x80]) : QChar(byte);
     }
     return text;
+}
+
+std::optional<QByteArray> toWindows1252(const QString &text)
+{
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char *out = bytes.data();
+    for (const QChar c : text) {
+        const char16_t code = c.unicode();
+        const char16_t *high = std::find(std::begin(kHighControls), std::end(kHighControls), code);
+        if (high != std::end(kHighControls))
+            *out++ = char(0x80 + (high - std::begin(kHighControls)));
+        else if (code < 0x80 || (code >= 0xA0 && code <= 0xFF))
+            *out++ = char(code);
+        else
+            return std::nullopt;
+    }
+    return bytes;
 }
 
 QString fromUtf8OrWindows1252(QByteArrayView bytes)

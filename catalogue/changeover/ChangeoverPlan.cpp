@@ -36,6 +36,11 @@ TChangeoverPlan planChangeover(const TSelection &selection)
             if (selection.isTicked(product))
                 addOnce(plan.products, productsSeen, selection.product(product).sid);
     }
+    for (int product = 0; product < selection.productCount(); ++product) {
+        const TProductRow &row = selection.product(product);
+        if (productsSeen.contains(row.sid))
+            plan.productTexts[row.sid].append(row.description);
+    }
     return plan;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // What the changeover will rewrite, worked out from the operator's selection before any
 // statement runs.
+#include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QtGlobal>
 #include <array>
 
@@ -14,6 +16,10 @@ struct TChangeoverPlan
     std::array<QList<qint32>, 3> departments;
     // Every ticked product's number, once, in the order first met.
     QList<qint32> products;
+    // Every description the selection holds for each of those numbers (a number may be
+    // listed under more than one): the update hands back a hash of each row's description,
+    // not the text, and the text comes from here when one of these matches it.
+    QHash<qint32, QStringList> productTexts;
 };
 
 // Rows the plan writes: its departments of every level and its products.

@@ -1,6 +1,7 @@
 #include "catalogue/changeover/ChangeoverWalk.h"
 
 #include "catalogue/changeover/IdChunks.h"
+#include "catalogue/changeover/ProductWalk.h"
 #include "catalogue/changeover/TableColumns.h"
 #include "catalogue/core/RunProgress.h"
 #include "database/DbStatement.h"
@@ -26,46 +27,23 @@ QString departmentBlock(const TTableColumns &t)
     return idChunkBlock(kNewCode, returns, work);
 }
 
-// Every ticked product is written; only one whose code was another is handed back.
-QString productBlock(const TTableColumns &t)
-{
-    const QString returns =
-        QStringLiteral("DESCRIPTION %1, OLD_SALES %2").arg(columnType(t, "DESCRIPTION"), columnType(t, t.sales));
-    const QString work = QStringLiteral("for select DESCRIPTION, %3 from %1 where %2 = :ID\r\n"
-                                        "      into :DESCRIPTION, :OLD_SALES as cursor C do\r\n"
-                                        "    begin\r\n"
-                                        "      update %1 set %3 = :VID where current of C;\r\n"
-                                        "      if (OLD_SALES is distinct from VID) then suspend;\r\n"
-                                        "    end")
-                             .arg(QLatin1String(t.name), QLatin1String(t.id), QLatin1String(t.sales));
-    return idChunkBlock(kNewCode, returns, work);
-}
-
-std::optional<qint32> optionalCode(const TDbField &field)
-{
-    return field.isNull() ? std::nullopt : std::optional<qint32>(field.asInteger());
-}
-
-void runInChunks(TDbConnection &conx, const TTableColumns &t, qint32 newVID, const QList<qint32> &ids,
-                 QList<TChangedRow> &changed)
+void runDepartmentChunks(TDbConnection &conx, const TTableColumns &t, qint32 newVID, const QList<qint32> &ids,
+                         QList<TChangedRow> &changed)
 {
     if (ids.isEmpty())
         return;
-    const bool department = t.purchase != nullptr;
     TDbStatement block(conx);
-    block.setSQL(department ? departmentBlock(t) : productBlock(t));
+    block.setSQL(departmentBlock(t));
     block.setInt(0, newVID);
     runIdChunks(block, 1, ids, [&](const TDbStatement &row) {
         TChangedRow changedRow;
         changedRow.table = t.table;
         changedRow.id = row.field(0).asInteger();
         changedRow.description = row.field(1).asText();
-        changedRow.oldSales = optionalCode(row.field(2));
+        changedRow.oldSales = codeOf(row.field(2));
         changedRow.newSales = newVID;
-        if (department) {
-            changedRow.oldPurchase = optionalCode(row.field(3));
-            changedRow.newPurchase = newVID;
-        }
+        changedRow.oldPurchase = codeOf(row.field(3));
+        changedRow.newPurchase = newVID;
         changed.append(changedRow);
         TRunProgress::rowDone();
     });
@@ -76,9 +54,9 @@ void runInChunks(TDbConnection &conx, const TTableColumns &t, qint32 newVID, con
 QList<TChangedRow> runChangeoverPlan(TDbConnection &conx, const TChangeoverPlan &plan, qint32 newVID)
 {
     QList<TChangedRow> changed;
-    runInChunks(conx, tableColumns(TChangedTable::Department), newVID, plan.departments[0], changed);
-    runInChunks(conx, tableColumns(TChangedTable::SubDepartment), newVID, plan.departments[1], changed);
-    runInChunks(conx, tableColumns(TChangedTable::ThirdLevel), newVID, plan.departments[2], changed);
-    runInChunks(conx, tableColumns(TChangedTable::Product), newVID, plan.products, changed);
+    runDepartmentChunks(conx, tableColumns(TChangedTable::Department), newVID, plan.departments[0], changed);
+    runDepartmentChunks(conx, tableColumns(TChangedTable::SubDepartment), newVID, plan.departments[1], changed);
+    runDepartmentChunks(conx, tableColumns(TChangedTable::ThirdLevel), newVID, plan.departments[2], changed);
+    runProductChunks(conx, newVID, plan, changed);
     return changed;
 }

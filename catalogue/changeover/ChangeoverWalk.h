@@ -12,5 +12,6 @@ class TDbConnection;
 // table's statement is prepared once, on its first use, and run once per chunk: a site
 // without the third level never prepares the statement of a table it lacks. A department
 // row already selling at the new code is left as it is, purchase code included. Gives
-// the rows whose codes changed, each read just before its update, in table order.
+// the rows whose codes changed, each read just before its update (a product's description
+// that the plan does not hold, just after it: ProductWalk.h), in table order.
 QList<TChangedRow> runChangeoverPlan(TDbConnection &conx, const TChangeoverPlan &plan, qint32 newVID);

@@ -15,14 +15,23 @@ class TDbStatement;
 constexpr int kChangeoverChunk = 1000;
 constexpr int kChangeoverChunkText = 32000;
 
-// The block: `inputs` declares its parameters before the list IDS (each "NAME type =
-// :NAME"), `returns` its output columns after ID, and rowWork runs with the id in ID and
-// suspends each row to hand back. The server takes a list of ids in a statement as a
-// chain of comparisons that every candidate row walks, so a long "in (...)" costs time
-// with the square of its length; the block finds each row by its key instead.
+// What a block does with a chunk of ids. The server takes a list of ids in a statement
+// as a chain of comparisons that every candidate row walks, so a long "in (...)" costs
+// time with the square of its length; the block finds each row by its key instead.
+struct TIdChunkWork
+{
+    QString inputs;  // parameters before the list IDS, each "NAME type = :NAME"; may be none
+    QString returns; // every output column; the integer ID is declared here or in locals
+    QString locals;  // declarations of the block's own variables
+    QString start;   // runs once before the first id
+    QString rowWork; // runs with the id in ID, and suspends each row to hand back
+    QString finish;  // runs once after the last id
+};
+QString idChunkBlock(const TIdChunkWork &work);
+// The usual block: its output columns are ID and then `returns`.
 QString idChunkBlock(const QString &inputs, const QString &returns, const QString &rowWork);
 
-// Runs the block once per chunk of ids (its parameter at idsIndex takes the list; the
-// others must be set), handing each row it gives to onRow.
+// Runs the block once per chunk of at most `chunk` ids (its parameter at idsIndex takes
+// the list; the others must be set), handing each row it gives to onRow.
 void runIdChunks(TDbStatement &block, int idsIndex, const QList<qint32> &ids,
-                 const std::function<void(const TDbStatement &)> &onRow);
+                 const std::function<void(const TDbStatement &)> &onRow, int chunk = kChangeoverChunk);

@@ -1,5 +1,7 @@
 #include "catalogue/changeover/TableColumns.h"
 
+#include "database/DbField.h"
+
 const TTableColumns &tableColumns(TChangedTable table)
 {
     static const TTableColumns kColumns[] = {
@@ -14,4 +16,9 @@ const TTableColumns &tableColumns(TChangedTable table)
 QString columnType(const TTableColumns &t, const char *column)
 {
     return QStringLiteral("type of column %1.%2").arg(QLatin1String(t.name), QLatin1String(column));
+}
+
+std::optional<qint32> codeOf(const TDbField &field)
+{
+    return field.isNull() ? std::nullopt : std::optional<qint32>(field.asInteger());
 }

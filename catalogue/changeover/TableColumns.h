@@ -2,6 +2,8 @@
 // The tables and columns that a changeover rewrites and a revert puts back.
 #include "catalogue/changeover/ChangedRow.h"
 
+class TDbField;
+
 // Where a table keeps what the changeover rewrites.
 struct TTableColumns
 {
@@ -14,3 +16,5 @@ struct TTableColumns
 const TTableColumns &tableColumns(TChangedTable table);
 // "type of column <table>.<column>", for the variables of a block.
 QString columnType(const TTableColumns &t, const char *column);
+// A code column's value; none for a null.
+std::optional<qint32> codeOf(const TDbField &field);
