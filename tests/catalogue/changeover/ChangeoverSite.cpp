@@ -140,6 +140,17 @@ QString setDescription(const char *table, const char *idColumn, int id, const QS
         .arg(id);
 }
 
+TChangeoverOutcome changeoverOf(const QString &databasePath, const TSelection &selection)
+{
+    TDbConnection conx;
+    conx.setDatabase(databasePath);
+    conx.open();
+    TDbStatement q1(conx);
+    const TChangeoverOutcome outcome = applyChangeover(conx, q1, selection, kNewVID);
+    conx.close();
+    return outcome;
+}
+
 TChangeRecord siteRecord(const QString &databasePath, const TChangeoverOutcome &outcome)
 {
     TChangeRecord record;

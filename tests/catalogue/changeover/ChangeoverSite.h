@@ -43,6 +43,9 @@ QStringList baselineWith(const QStringList &changed);
 // The statement that gives the row of that table and id the description.
 QString setDescription(const char *table, const char *idColumn, int id, const QString &description);
 
+// The changeover of the selection, on an attachment of its own that it closes after.
+TChangeoverOutcome changeoverOf(const QString &databasePath, const TSelection &selection);
+
 // The record of a changeover of the site's database, made on 2023-09-01 at 08:30:05.
 TChangeRecord siteRecord(const QString &databasePath, const TChangeoverOutcome &outcome);
 

@@ -38,12 +38,7 @@ TEST_P(ChangeoverOutcome, ChangesExactlyTheTickedRows)
     for (qint32 sid : c.tickedProducts)
         setProductTick(selection, sid);
 
-    TDbConnection conx;
-    conx.setDatabase(db.path());
-    conx.open();
-    TDbStatement q1(conx);
-    const TChangeoverOutcome outcome = applyChangeover(conx, q1, selection, kNewVID);
-    conx.close();
+    const TChangeoverOutcome outcome = changeoverOf(db.path(), selection);
 
     EXPECT_TRUE(outcome.changed);
     EXPECT_EQ(outcome.failure, QString());
@@ -75,12 +70,7 @@ TEST(ChangeoverWalk, TickedDepartmentsWithoutASalesCodeMove)
             "update TBL_SUB_DEPARTMENTS set SALES_VID = null where SUB_DEPT = 10",
             "update TBL_L3DEPARTMENTS set SALES_VID = null where L3DID = 100"});
 
-    TDbConnection conx;
-    conx.setDatabase(db.path());
-    conx.open();
-    TDbStatement q1(conx);
-    const TChangeoverOutcome outcome = applyChangeover(conx, q1, seededSelection({Bar, Beer, Lager}), kNewVID);
-    conx.close();
+    const TChangeoverOutcome outcome = changeoverOf(db.path(), seededSelection({Bar, Beer, Lager}));
 
     EXPECT_TRUE(outcome.changed) << outcome.failure.toStdString();
     EXPECT_EQ(rows(db.path()), baselineWith({"D1 2/2", "S10 2/2", "T100 2/2"}));
@@ -95,12 +85,7 @@ TEST(ChangeoverWalk, SiteWithoutTheThirdLevelNeverPreparesItsStatement)
     TSelection selection = seededSelection({Bar, Beer}, {Lager});
     setProductTick(selection, 13);
 
-    TDbConnection conx;
-    conx.setDatabase(db.path());
-    conx.open();
-    TDbStatement q1(conx);
-    const TChangeoverOutcome outcome = applyChangeover(conx, q1, selection, kNewVID);
-    conx.close();
+    const TChangeoverOutcome outcome = changeoverOf(db.path(), selection);
 
     EXPECT_TRUE(outcome.changed) << outcome.failure.toStdString();
 }

@@ -83,12 +83,7 @@ TEST_P(ProductDescriptions, AreTheDatabasesOwn)
     for (int product = 0; product < selection.productCount(); ++product)
         selection.setTicked(product, true);
 
-    TDbConnection conx;
-    conx.setDatabase(db.path());
-    conx.open();
-    TDbStatement q1(conx);
-    const TChangeoverOutcome outcome = applyChangeover(conx, q1, selection, kNewVID);
-    conx.close();
+    const TChangeoverOutcome outcome = changeoverOf(db.path(), selection);
 
     ASSERT_TRUE(outcome.changed) << outcome.failure.toStdString();
     QList<Recorded> recorded;
@@ -151,12 +146,7 @@ TEST(ProductRows, MoreRowsOfOneNumberThanARowHoldsFailTheUpdate)
     setProductTick(selection, 11);
     setProductTick(selection, 13);
 
-    TDbConnection conx;
-    conx.setDatabase(db.path());
-    conx.open();
-    TDbStatement q1(conx);
-    const TChangeoverOutcome outcome = applyChangeover(conx, q1, selection, kNewVID);
-    conx.close();
+    const TChangeoverOutcome outcome = changeoverOf(db.path(), selection);
 
     EXPECT_FALSE(outcome.changed);
     EXPECT_TRUE(outcome.failure.contains(QStringLiteral("Product 11 has more than %1 rows").arg(kProductsPerRow)))
