@@ -80,8 +80,10 @@ reg add "$ORVO\\Database\\List\\MAIN" /v ServerPath /d "$SERVER_DB" /f /reg:32 >
 
 failures=0
 fail() {
-  # On standard output too, where a CI log that keeps only that still shows it.
-  echo "FAIL: $*" | tee /dev/stderr
+  # On standard output too, where a CI log that keeps only that still shows it; written
+  # to each, never by reopening /dev/stderr, which truncates a log file both share.
+  echo "FAIL: $*"
+  echo "FAIL: $*" >&2
   failures=$((failures + 1))
 }
 
@@ -220,7 +222,8 @@ done
 [ -n "$(find "$APP/logs" -maxdepth 1 -name '*.log' 2>/dev/null)" ] || fail "no log in $APP_WIN\\logs"
 
 if [ "$failures" -ne 0 ]; then
-  echo "e2e-windows.sh: $failures check(s) failed; see $RUN" | tee /dev/stderr
+  echo "e2e-windows.sh: $failures check(s) failed; see $RUN"
+  echo "e2e-windows.sh: $failures check(s) failed; see $RUN" >&2
   exit 1
 fi
 echo "e2e-windows.sh: the changeover and its revert ran through the Windows build under Wine"

@@ -20,9 +20,7 @@ QString escapeControls(const QString &text)
     escaped.reserve(text.size());
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
-        if (c == u'\\')
-            escaped += QStringLiteral("\\\\");
-        else if (c == u'\r')
+        if (c == u'\r')
             escaped += QStringLiteral("\\r");
         else if (c == u'\n')
             escaped += QStringLiteral("\\n");

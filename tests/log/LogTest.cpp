@@ -185,7 +185,8 @@ TEST_F(Log, DebugFileEntriesKeepTheirLinesAsGiven)
 
 // Every text the log is given is escaped in the log itself, once: an entry's lines are
 // the ones its writer gave, and no text among them (a description with a line feed, a
-// direction override, a backslash) can start a line of its own or turn one around.
+// direction override) can start a line of its own or turn one around, and a path keeps
+// its backslashes.
 TEST_F(Log, EveryTextIsEscapedOnceAndKeepsToItsLine)
 {
     LogModuleStart();
@@ -201,9 +202,9 @@ TEST_F(Log, EveryTextIsEscapedOnceAndKeepsToItsLine)
          {"Revert: left as they are:", "Product 14 Mer\nlot"},
          stamp + "Revert: left as they are:\r\n" + indent + "Product 14 Mer\\nlot\r\n"},
         {"a forged entry", {"x\r\n23-09-01 14:05:09 Done"}, stamp + "x\\r\\n23-09-01 14:05:09 Done\r\n"},
-        {"a direction override and a backslash",
+        {"a direction override and a path",
          {QStringLiteral("C:\\a ") + QChar(0x202E) + "b"},
-         stamp + "C:\\\\a \\u202Eb\r\n"},
+         stamp + "C:\\a \\u202Eb\r\n"},
         {"an argument with a tab",
          {"The argument \"-x\ty\" is not one of this program's"},
          stamp + "The argument \"-x\\ty\" is not one of this program's\r\n"},

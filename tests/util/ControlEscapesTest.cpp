@@ -9,8 +9,8 @@
 namespace {
 
 // Names from the database reach the line-based main log: nothing in them may end a
-// line there or turn the text around, and what was escaped must read back unchanged.
-TEST(ControlEscapes, LineBreaksControlsAndDirectionMarksBecomeVisibleAndTheBackslashDoubles)
+// line there or turn the text around, and a path must read as it is.
+TEST(ControlEscapes, LineBreaksControlsAndDirectionMarksBecomeVisibleAndTheBackslashStays)
 {
     struct Case
     {
@@ -22,8 +22,8 @@ TEST(ControlEscapes, LineBreaksControlsAndDirectionMarksBecomeVisibleAndTheBacks
         {QString(), QString()},
         {QStringLiteral("Soup\r\n26-01-01 00:00:00 forged"), QStringLiteral("Soup\\r\\n26-01-01 00:00:00 forged")},
         {QStringLiteral("a\rb\nc\td"), QStringLiteral("a\\rb\\nc\\td")},
-        // The backslash itself doubles, so that a literal "\n" is not read back as a break.
-        {QStringLiteral("C:\\n\\x41"), QStringLiteral("C:\\\\n\\\\x41")},
+        // A Windows path reads as it is.
+        {QStringLiteral("Z:\\tmp\\new\\x.csv"), QStringLiteral("Z:\\tmp\\new\\x.csv")},
         {QString(QChar(0)) + QChar(0x1B) + QChar(0x7F) + QChar(0x85) + QChar(0x9F),
          QStringLiteral("\\x00\\x1B\\x7F\\x85\\x9F")},
         {QStringLiteral("abc") + QChar(0x202E) + QStringLiteral("fed") + QChar(0x2069),
